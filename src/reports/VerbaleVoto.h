@@ -11,7 +11,8 @@ namespace obx {
 // bArchivio false: the minutes of the vote the console has just closed and
 // stored, from the console's state (counts, thresholds, per-seat keys in
 // aPosti, requesters, officers, item); cSegnalibro is not read.  Printed
-// on the printer as it stands, without the printer dialog.
+// without the printer dialog, where the last choice of it (or the
+// fallback of Stampa.h) sends it.
 //
 // bArchivio true: stored votes of "VOTI", after the printer dialog.  With
 // cSegnalibro empty every row in key order, each vote from a new page;
@@ -19,8 +20,12 @@ namespace obx {
 // Recordset::Bookmark() taken on a table-type record set over "VOTI" (the
 // row's identity in the table, the same for every table-type record set
 // over it, e.g. QString::number(rs.Bookmark())).  When the console is not
-// open the seats are loaded from the registry first.  The per-seat keys of
-// every printed vote are left in aPosti and its start in dInizioVoto.
+// open the seats are loaded from the registry first.  The keys and start
+// of the stored votes are the report's own: a vote running at the console
+// keeps its start and its seats' keys.
+//
+// Pages break where the printable area ends ("segue pag." and the header
+// again); a long item text is wrapped and continues over the pages.
 //
 // A cancelled printer dialog or a printer that cannot be set up prints
 // nothing; so does an empty "VOTI" (no job is started).  The first failure
