@@ -124,11 +124,14 @@ bool MappaSeriale(int iPrimo, int iUltimo)
     return Invia(m);
 }
 
-bool ApreVotazione(int iStep)
+bool PreparaVotazione()
 {
     if (!ApreComVotatori(iPortaTLV, false)) return false;
-    if (!MappaSeriale(iPrimoTLV, iUltimoTLV)) return false;
-    return Invia(MessaggiApertura(iProtocolloTLV, iStep));
+    return MappaSeriale(iPrimoTLV, iUltimoTLV);
 }
+
+bool AvviaVotazione(int iStep) { return Invia(MessaggiApertura(iProtocolloTLV, iStep)); }
+
+bool ApreVotazione(int iStep) { return PreparaVotazione() && AvviaVotazione(iStep); }
 
 }  // namespace obx

@@ -60,6 +60,12 @@ void AzzeraStatoVoto();
 // and the open command and runs iStep steps; false at the first failure
 // (the caller then shows its message and closes the link).
 bool ApreVotazione(int iStep);
+// The two halves of ApreVotazione, for a console that must be ready for the
+// keys before the central may send any: PreparaVotazione opens the link and
+// sends the map (no key flows yet), AvviaVotazione sends the open command
+// and its steps (keys may flow as soon as it is sent).
+bool PreparaVotazione();
+bool AvviaVotazione(int iStep);
 // Sends the map of enabled units (nothing on the 7777).
 bool MappaSeriale(int iPrimo, int iUltimo);
 

@@ -11,7 +11,7 @@
 
 namespace obx {
 
-int IniziaVoto(const QString& cTipo, bool xProva, bool xImmEsec)
+void PreparaStatoVoto(const QString& cTipo, bool xProva, bool xImmEsec)
 {
     const AperturaTipo a = DatiApertura(cTipo, xProva, xImmEsec);
     AzzeraStatoVoto();
@@ -21,7 +21,12 @@ int IniziaVoto(const QString& cTipo, bool xProva, bool xImmEsec)
         cLedVoti = QString(48, u'0');
     }
     iModoVoto = a.iModoVoto;
-    return oVoto.Apre(a.iModoVoto);
+}
+
+int IniziaVoto(const QString& cTipo, bool xProva, bool xImmEsec)
+{
+    PreparaStatoVoto(cTipo, xProva, xImmEsec);
+    return oVoto.Apre(iModoVoto);
 }
 
 static void Conta(const QString& cTipo, bool xSegnaAssenti)

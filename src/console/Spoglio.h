@@ -19,6 +19,9 @@ namespace obx {
 // iModoVoto and iVotanteUnico set for the kind, the LED maps cleared where
 // the kind shows keys, the guard opened.  Returns the vote's number.
 int IniziaVoto(const QString& cTipo, bool xProva, bool xImmEsec);
+// IniziaVoto but the guard: the console's state of the vote, set before the
+// central is told to start; the guard opens (oVoto.Apre) once it has.
+void PreparaStatoVoto(const QString& cTipo, bool xProva, bool xImmEsec);
 
 // The tally of cVoti into iFavorevoli, iContrari, iAstenuti for a vote kind
 // (A: nothing counted; V, W: "+" present, the others absent with bit 64).

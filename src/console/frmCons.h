@@ -362,7 +362,11 @@ public:
     // "Stampa": the minutes of the last vote, where the operator chooses.
     void StampaVerbaleConsole();
     // Arms the central for a vote; iStep "Sf" steps after the open command.
+    // PreparaVotazione and AvviaVotazione are its two halves: the link and
+    // the map, then the open command (keys may flow from then on).
     bool ApreVotazione(int iStep);
+    bool PreparaVotazione();
+    bool AvviaVotazione(int iStep);
     // Closes the running vote; mode 64 drops it with no row and no event.
     bool ChiudeVotazione(int iModo);
     // With xEsitoVideo: a non-zero mode shows the vote totals on the

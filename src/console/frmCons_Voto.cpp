@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -179,6 +180,8 @@ void frmCons::VotiDaFile()
 // Opening.
 
 bool frmCons::ApreVotazione(int iStep) { return obx::ApreVotazione(iStep); }
+bool frmCons::PreparaVotazione() { return obx::PreparaVotazione(); }
+bool frmCons::AvviaVotazione(int iStep) { return obx::AvviaVotazione(iStep); }
 
 void frmCons::cmdVoto_Click(int Index)
 {
@@ -241,14 +244,24 @@ void frmCons::ApreVotoConsole(bool xProva)
     cVoti.Azzera(QChar(u'0'));
     cTastiRicevuti.Azzera(QChar(0));
     cResiduoTLV.clear();
+    const QString kNonPossibile = xProva ? QStringLiteral("Prova Votazione non Possibile")
+                                         : QStringLiteral("Apertura Votazione non Possibile");
+    // The map goes first: no key flows until the open command.
     const bool cablati = (iModoOBX & kCablaggioVotatori) != 0;
-    if (cablati && !ApreVotazione(1)) {
-        UI().MsgBox(xProva ? QStringLiteral("Prova Votazione non Possibile")
-                           : QStringLiteral("Apertura Votazione non Possibile"),
-                    vbCritical);
+    if (cablati && !PreparaVotazione()) {
+        UI().MsgBox(kNonPossibile, vbCritical);
         ChiudeComVotatori(0);
         return;
     }
+
+    // What the console shows now, given back if the central refuses to start.
+    struct Pulsante {
+        bool xAttivo, xVisibile;
+    };
+    std::array<Pulsante, 6> pulsanti{};
+    for (int i = 0; i <= 5; ++i) pulsanti[size_t(i)] = {cmdVoto(i)->isEnabled(), cmdVoto(i)->isVisibleTo(this)};
+    const bool esitoVisibile = lblEsito()->isVisibleTo(this);
+    const QString esitoTesto = lblEsito()->text();
 
     const bool immEsec = !xProva && chkImmEsec()->isChecked();
     if (!xProva) {
@@ -274,17 +287,9 @@ void frmCons::ApreVotoConsole(bool xProva)
     }
 
     const AperturaTipo a = DatiApertura(tipo, xProva, immEsec);
-    IniziaVoto(tipo, xProva, immEsec);
-    // Open now: the guard holds it from here.
-    impegno.reset();
-    if (!xProva) AggiornaQuadroVoti(a.iQuadro);
-    if (a.xAzzeraLed) LedTabellone(cLedVoti);
-    if (xProva)
-        ComandoTabellone(QStringLiteral("1"));
-    else {
-        dInizioVoto = Clock().Adesso();
-        SalvaEvento(a.cEvento, QString());
-    }
+    const int statoConsole = iStatoConsole;
+    const QString esito = cEsito;
+    PreparaStatoVoto(tipo, xProva, immEsec);
 
     bool conTempo = false;
     if ((iOpzioniConsole & kConsoleATempo) && Val(lblTempo(1)->text()) > 0) {
@@ -306,14 +311,58 @@ void frmCons::ApreVotoConsole(bool xProva)
         cmdVoto(5)->setVisible(false);
         lblEsito()->clear();
         lblEsito()->setVisible(true);
+    }
+
+    // The console is ready for the keys: only now is the central told to
+    // start.  What runs nested in its waits (a click, the engine's tick)
+    // already sees the vote's mode and title; the vote is still only armed
+    // (nothing can close it yet) and the keys that come meanwhile wait in
+    // the port for the loop below.
+    CicloAnnidato ciclo(*this);
+    const bool avviata = !cablati || AvviaVotazione(1);
+    // Dropped under the wait: the sitting closed or suspended, the console
+    // unloaded.
+    const bool lasciata = iModoVoto == 0 || frmConsAperto() != this;
+    if (!avviata || lasciata) {
+        // The vote never was: no row and no event, the central stopped, and
+        // the console goes back to how it stood.
+        ChiudeComVotatori(0);
+        AzzeraStatoVoto();
+        iStatoConsole = statoConsole;
+        cEsito = esito;
+        if (frmConsAperto() != this) return;
+        for (int i = 0; i <= 5; ++i) {
+            cmdVoto(i)->setEnabled(pulsanti[size_t(i)].xAttivo);
+            cmdVoto(i)->setVisible(pulsanti[size_t(i)].xVisibile);
+        }
+        lblTempo(2)->setVisible(false);
+        lblEsito()->setText(esitoTesto);
+        lblEsito()->setVisible(esitoVisibile);
+        boxConsiglio(3)->setEnabled(true);
+        cmbTipoQuorum()->setEnabled(true);
+        cmbTipoVoto()->setEnabled(true);
+        if (!lasciata) UI().MsgBox(kNonPossibile, vbCritical);
+        return;
+    }
+    // Open now: the guard holds it from here, and the countdown runs from
+    // the central's start.
+    const int voto = oVoto.Apre(iModoVoto);
+    impegno.reset();
+    if (conTempo) nTempoVoto = float(Val(lblTempo(1)->text()));
+
+    if (!xProva) AggiornaQuadroVoti(a.iQuadro);
+    if (a.xAzzeraLed) LedTabellone(cLedVoti);
+    if (xProva)
+        ComandoTabellone(QStringLiteral("1"));
+    else {
+        dInizioVoto = Clock().Adesso();
+        SalvaEvento(a.cEvento, QString());
         Suona(QStringLiteral("AV"));
     }
 
     // The vote loop: everything the operator and the timer do runs
     // nested in here until the vote is closed, annulled or dropped, or
     // the central ends its data.
-    const int voto = oVoto.Id();
-    CicloAnnidato ciclo(*this);
     while (iModoVoto != 0 && oVoto.Id() == voto && oVoto.RaccoglieTasti()) {
         if (frmConsAperto() != this) {
             // The console went away mid-vote: the vote cannot be closed

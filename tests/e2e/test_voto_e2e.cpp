@@ -265,9 +265,18 @@ TEST_P(VotoATempoE2E, TimedVoteClosesOnceAtZero)
         ContaAperture();
         int passo = 0;
         QStringList mostrati;
+        // The engine's ticks are the countdown's seconds: they wait until
+        // the keys are in, so that a slow machine never sees the vote end
+        // before its keys have come.
+        f->croTimer().SetEnabled(false);
+        bool contando = false;
         Vota([&] {
             if (f->lblTempo(2)->isVisible() && (mostrati.isEmpty() || mostrati.last() != f->lblTempo(2)->text()))
                 mostrati << f->lblTempo(2)->text();
+            if (!contando && passo >= 1 && iVotiRicevuti >= 2) {
+                contando = true;
+                f->croTimer().SetEnabled(true);
+            }
             if (passo == 0 && CentraleInVoto()) {
                 EXPECT_TRUE(f->lblTempo(2)->isVisible());
                 EXPECT_FALSE(f->cmdVoto(2)->isVisible());
@@ -275,7 +284,7 @@ TEST_P(VotoATempoE2E, TimedVoteClosesOnceAtZero)
                 // Members 3 to 7 do not vote: the close asks first.
                 if (!caso.corsa) dialoghi.AttendiMsg(kConferma, vbOK);
                 passo = 1;
-            } else if (passo == 1 && caso.corsa && iVotiRicevuti >= 2 && oVoto.RaccoglieTasti() &&
+            } else if (passo == 1 && caso.corsa && contando && iVotiRicevuti >= 2 && oVoto.RaccoglieTasti() &&
                        f->lblTempo(2)->text() == u"01") {
                 // The operator closes with one second left; while the
                 // question is up the countdown runs out: it asks nothing

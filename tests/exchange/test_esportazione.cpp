@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 #include <memory>
 
 #include "BancoScambio.h"
@@ -365,7 +367,7 @@ TEST_F(Esportazione, TheMenuEntriesAskTheFilePickerFirst)
 
     // A vote running: refused before the file is asked.
     const auto chiesto = std::make_shared<bool>(false);
-    AlComparire<frmGetFile>([chiesto](frmGetFile* g) {
+    const QPointer<QTimer> attesa = AlComparire<frmGetFile>([chiesto](frmGetFile* g) {
         *chiesto = true;
         g->cmdFine_Click();
     });
@@ -376,6 +378,9 @@ TEST_F(Esportazione, TheMenuEntriesAskTheFilePickerFirst)
     m.mnuArchivi[1]->trigger();
     iModoVoto = 0;
     EXPECT_FALSE(*chiesto);
+    // Still waiting for a picker that never came: it must not answer the
+    // next test's.
+    delete attesa;
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 namespace obx::test {
 
-// Runs azione on the first visible top-level window of type T, once.
+// Runs azione on the first visible top-level window of type T, once.  The
+// timer that waits for it is returned: a test whose window must never come
+// deletes it before it ends, so that it cannot answer a later test's window.
 template <typename T>
-void AlComparire(std::function<void(T*)> azione)
+QTimer* AlComparire(std::function<void(T*)> azione)
 {
     auto* t = new QTimer;
     t->setInterval(5);
@@ -27,6 +29,7 @@ void AlComparire(std::function<void(T*)> azione)
         }
     });
     t->start();
+    return t;
 }
 
 }  // namespace obx::test
