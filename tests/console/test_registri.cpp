@@ -342,6 +342,10 @@ TEST_F(Registri, GruppiDiTipoDiVoto)
         {"M", false, 8, 6, 12, nullptr, "Emendamento 3 sul capitolo del", "Mod. Seq. OdG Nota", "      "},
         {"C", true, 8, 6, 12, nullptr, "Emendamento 3 sul capitolo del", "Ripetuta UGUALENota", "      "},
         {"C", false, 8, 6, 12, nullptr, "Emendamento 3 sul capitolo del", "Ripetuta DIVERSANota", "      "},
+        // The nominal votes end their note with their requesters.
+        {"I", false, 8, 6, 12, nullptr, "Emendamento 3 sul capitolo del", "Nota", "050000"},
+        {"J", false, 8, 6, 12, nullptr, "Emendamento 3 sul capitolo del", "Nota", "050000"},
+        {"P", false, 8, 6, 12, nullptr, "Emendamento 3 sul capitolo del", "Nota", "      "},
     };
     for (const Caso& c : casi) {
         Voto(QString::fromLatin1(c.tipo), 8, 5, 2, 1);
@@ -370,7 +374,7 @@ TEST_F(Registri, GruppiDiTipoDiVoto)
             EXPECT_EQ(r[QStringLiteral("cExtraDetVT")].toString(),
                       QStringLiteral("le spese correnti").leftJustified(30));
     }
-    // None of these kinds supersedes.
+    // Each kind is stored once: none of them supersedes another.
     for (const auto& r : Voti())
         EXPECT_NE(r[QStringLiteral("cNotaVotoVT")].toString(), QStringLiteral("Votazione Annullata"));
 }

@@ -200,6 +200,9 @@ TEST(FileComandiFuoriGruppo, StatementsThatLeaveTheGroupOrChangeTheConnectionAre
         "Q:PRAGMA locking_mode = NORMAL",
         "Q:/* w */ PRAGMA writable_schema = 1",
         "Q:ATTACH DATABASE 'altro.db' AS altro",
+        "Q:attach 'altro.db' as altro",
+        "Q:ATTACH'altro.db'AS altro",
+        "Q:; /* a */ Attach Database 'altro.db' As altro",
         "Q:/**/DETACH altro",
         "Q:VACUUM INTO 'copia.db'",
     };
@@ -225,6 +228,9 @@ TEST(FileComandiFuoriGruppo, StatementsThatLeaveTheGroupOrChangeTheConnectionAre
         ui->AttendiMsg(riga + u'\n', vbOK, true);
         ui->AttendiMsg(QStringLiteral("eseguite 2 istruzioni"));
         EsegueFileComandi(file, false);
+        // Refused by the command file itself, whatever the engine would say.
+        EXPECT_TRUE(ui->Storia().front().testo.contains(QStringLiteral("Istruzione non ammessa in un file comandi")))
+            << ui->Storia().front().testo.toStdString();
         // Nothing of the group, the connection as it was, and the next
         // group is one transaction.
         EXPECT_EQ(Eventi(dbArchivio), 0);

@@ -354,10 +354,14 @@ TEST_F(VerificaLeggi, ATestVoteLeavesTheRequesterOfTheComingVerification)
 TEST_F(VotoConsole, ARepeatSupersedesWithinTheSittingAndLeavesEarlierSittingsAsTheyWere)
 {
     // A vote of the same kind on the same item in yesterday's sitting, with
-    // its closing: no close of today touches them.
+    // its closing: no close of today touches them.  Each sitting has its
+    // own opening; today's is the latest.
     const QDateTime apertura = InizioSeduta();
     ASSERT_TRUE(apertura.isValid());
     const QDateTime ieri = apertura.addDays(-1);
+    dbArchivio.Execute(QStringLiteral("INSERT INTO EVENTI (dDataOraEV, cTipoEventoEV, cNomeEV) VALUES (?, 'A', "
+                                      "'Apertura di ieri')"),
+                       {ieri.addSecs(-600)});
     dbArchivio.Execute(QStringLiteral("INSERT INTO VOTI (dDataOraIniVT, cPaleseVT, iDeliberaVT, iCodLeggeVT, "
                                       "cNotaVotoVT) VALUES (?, 'P', ?, ?, 'Nota di ieri')"),
                        {ieri, iDelibera, iDelibera});
