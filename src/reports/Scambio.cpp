@@ -17,6 +17,7 @@
 #include "shell/Anagrafe.h"
 #include "shell/FileProtetti.h"
 #include "shell/Globali.h"
+#include "shell/NotaVoto.h"
 #include "shell/VotoInCorso.h"
 
 namespace obx {
@@ -503,11 +504,14 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
         // Everything of the vote starts empty: a row that cannot be read
         // never carries the previous vote's figures.
         int codice = 0, presenti = 0, favorevoli = 0, contrari = 0, astenuti = 0;
-        bool immediata = false;
+        bool immediata = false, senzaEsito = false;
         const ArgomentoVoto* argomento = nullptr;
         QString votanti, voti;
         try {
             codice = rs.Field(QStringLiteral("lCodiceVT")).toInt();
+            // A test or an annulled vote is no outcome of its item: the
+            // external records never receive it.
+            senzaEsito = VotoSenzaEsito(rs.Field(QStringLiteral("cNotaVotoVT")).toString());
             const QVariant delibera = rs.Field(QStringLiteral("iDeliberaVT"));
             if (delibera.isValid() && !delibera.isNull()) {
                 const int d = delibera.toInt();
@@ -528,15 +532,17 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
             break;
         }
 
-        if (iride && argomento && !argomento->problema.isEmpty())
-            problemi << QStringLiteral("Votazione %1: il protocollo \"%2\" dell'argomento %3 %4")
-                            .arg(codice)
-                            .arg(argomento->protocolloTesto)
-                            .arg(argomento->codice)
-                            .arg(argomento->problema);
-        seggiControllati = true;
+        if (!senzaEsito) {
+            if (iride && argomento && !argomento->problema.isEmpty())
+                problemi << QStringLiteral("Votazione %1: il protocollo \"%2\" dell'argomento %3 %4")
+                                .arg(codice)
+                                .arg(argomento->protocolloTesto)
+                                .arg(argomento->codice)
+                                .arg(argomento->problema);
+            seggiControllati = true;
+        }
 
-        if (problemi.isEmpty()) {
+        if (problemi.isEmpty() && !senzaEsito) {
             const QByteArray numero = argomento ? argomento->numero : QByteArray();
             const QByteArray protocollo = argomento ? argomento->protocollo : QByteArray();
             if (bSintesi) {
