@@ -570,7 +570,7 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
         // Everything of the vote starts empty: a row that cannot be read
         // never carries the previous vote's figures.
         int codice = 0, presenti = 0, favorevoli = 0, contrari = 0, astenuti = 0;
-        bool immediata = false, senzaEsito = false;
+        bool immediata = false, senzaEsito = false, segreta = false;
         const ArgomentoVoto* argomento = nullptr;
         QString votanti, voti;
         try {
@@ -578,6 +578,7 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
             // A test or an annulled vote is no outcome of its item: the
             // external records never receive it.
             senzaEsito = VotoSenzaEsito(rs.Field(QStringLiteral("cNotaVotoVT")).toString());
+            segreta = rs.Field(QStringLiteral("cPaleseVT")).toString().left(1) == u"H";
             const QVariant delibera = rs.Field(QStringLiteral("iDeliberaVT"));
             if (delibera.isValid() && !delibera.isNull()) {
                 const int d = delibera.toInt();
@@ -644,7 +645,10 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
                         continue;
                     }
                     const int pos = StringaPosti::Valido(s.codice) ? primo[s.codice] : -1;
-                    const char* lettera = pos >= 0 && pos < voti.size() ? LetteraVoto(voti.at(pos)) : "";
+                    // A secret vote gives who took part, never how, whatever
+                    // its row holds (one stored before secret votes kept
+                    // only "+" still has the keys).
+                    const char* lettera = !segreta && pos >= 0 && pos < voti.size() ? LetteraVoto(voti.at(pos)) : "";
                     uscita += testa;
                     uscita += s.iride;
                     uscita += pos >= 0 ? "@S@" : "@N@";
