@@ -103,7 +103,7 @@ struct Strada {
     std::function<void(RoadsBRichiamo&)> passi;
     int si, no, astenuti;  // what the recall shows
     const char* sintesi;   // the summary export: the act's vote only
-    GenereVoto ultima;     // what the last stored row records
+    GenereVoto generi[2];  // what the two stored rows record, in order
 };
 
 void PrintTo(const Strada& s, std::ostream* os) { *os << s.nome; }
@@ -114,7 +114,23 @@ const Strada kStrade[] = {
          t.Vota(0, "33333333");
          t.Vota(5, "66666666");
      },
-     8, 0, 0, "@8@8@0@0@\r\n", GenereVoto::Prova},
+     8,
+     0,
+     0,
+     "@8@8@0@0@\r\n",
+     {GenereVoto::Valido, GenereVoto::Prova}},
+    // The vote after the test supersedes earlier votes of its kind: the
+    // test keeps its own mark.
+    {"Prova 0/8, poi voto aperto 8/0",
+     [](RoadsBRichiamo& t) {
+         t.Vota(5, "66666666");
+         t.Vota(0, "33333333");
+     },
+     8,
+     0,
+     0,
+     "@8@8@0@0@\r\n",
+     {GenereVoto::Prova, GenereVoto::Valido}},
     {"voto 6/2, argomento Non Votato, ripetizione annullata, di nuovo Votato",
      [](RoadsBRichiamo& t) {
          t.Vota(0, "33333366");
@@ -122,7 +138,11 @@ const Strada kStrade[] = {
          t.Vota(0, "66666666", true);
          t.Stato(1);  // "Votato"
      },
-     6, 2, 0, "@8@6@2@0@\r\n", GenereVoto::Nullo},
+     6,
+     2,
+     0,
+     "@8@6@2@0@\r\n",
+     {GenereVoto::Valido, GenereVoto::Nullo}},
 };
 
 }  // namespace
@@ -133,12 +153,13 @@ TEST_P(RoadsBRichiamo, TheRecallShowsTheActsValidVote)
     s.passi(*this);
     if (HasFatalFailure()) return;
 
-    // Both rows are stored; the second one says what it was.
+    // Both rows are stored, each saying what it was.
     const auto righe = Voti();
     ASSERT_EQ(righe.size(), 2u);
-    EXPECT_EQ(GenereDaNota(righe[0].nota), GenereVoto::Valido);
-    EXPECT_EQ(GenereDaNota(righe[1].nota), s.ultima);
-    EXPECT_EQ(righe[1].nota.size(), 120);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(GenereDaNota(righe[i].nota), s.generi[i]) << i << ' ' << righe[i].nota.toStdString();
+        EXPECT_EQ(righe[i].nota.size(), 120) << i;
+    }
 
     NodoAlbero* n = f->oAlbero().Find(QStringLiteral("B1\\"));
     ASSERT_NE(n, nullptr);
