@@ -575,8 +575,11 @@ void Verbale::Totali()
         Avanza(1);
         if (votanti) StampaXY(iRigaStampa, 10, QStringLiteral("   Votanti: ") + n(nVotanti));
         StampaXY(iRigaStampa, 50, QStringLiteral("Favorevoli: ") + n(si));
-        if (senzaEsito || si >= efficace)
-            StampaXY(iRigaStampa, 68, esito(true, QStringLiteral("APPROVATO"), QString()));
+        // Where "APPROVATO" stands there is room for nine characters.
+        if (senzaEsito)
+            StampaXY(iRigaStampa, 68, v.esito == GenereVoto::Prova ? QStringLiteral("PROVA") : QStringLiteral("NULLA"));
+        else if (si >= efficace)
+            StampaXY(iRigaStampa, 68, QStringLiteral("APPROVATO"));
         Avanza(1);
         StampaXY(iRigaStampa, 10, QStringLiteral("  Astenuti: ") + n(astenuti));
         StampaXY(iRigaStampa, 50, QStringLiteral("  Contrari: ") + n(no));

@@ -88,12 +88,13 @@ TEST_F(RoadsBLettori, TestAndAnnulledRowsAreNoVoteOfTheItem)
         EXPECT_EQ(Conta(Nome(a.persona)), QString::fromLatin1(a.conta)) << a.persona;
 
     // Minutes of every stored vote: the test and the annulled one say what
-    // they were where the outcome stands.
+    // they were where the outcome stands (in nine characters outside the
+    // regional assembly).
     posati.clear();
     (*ui)->AttendiStampante(true);
     AttendeFile();
     StampaVerbaleVoto(true, QString());
-    EXPECT_EQ(Volte(QStringLiteral("PROVA VOTAZIONE")), 1);
-    EXPECT_EQ(Volte(QStringLiteral("VOTAZIONE NULLA")), 1);
+    EXPECT_EQ(Volte(QStringLiteral("PROVA")), 1);
+    EXPECT_EQ(Volte(QStringLiteral("NULLA")), 1);
     EXPECT_EQ(Volte(QStringLiteral("APPROVATO")), 2);
 }
