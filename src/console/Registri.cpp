@@ -192,7 +192,7 @@ QString Richiedente(int i) { return Formato(iRichiedenti[size_t(i)], QStringLite
 
 }  // namespace
 
-void SalvaVotazione(Recordset& rsVoti, bool xUguale)
+void SalvaVotazione(Recordset& rsVoti, bool xUguale, GenereVoto esito)
 {
     const QString tipo = cTipoVoto.left(1);
     const bool appello = tipo == u"A";
@@ -233,7 +233,7 @@ void SalvaVotazione(Recordset& rsVoti, bool xUguale)
             campo("cArgomentoVT", PadTaglia(QStringLiteral("Appello"), 30));
             campo("cDettaglioVT", PadTaglia(QStringLiteral("Autocertificazione Presenza"), 30));
             campo("cExtraDetVT", DescriveTipoAtto(30, true));
-            campo("cNotaVotoVT", QString(120, u' '));
+            campo("cNotaVotoVT", NotaSecondoEsito(QString(120, u' '), 120, esito));
         } else {
             campo("iPresentiVT", iPresenti);
             campo("iQuorumVT", (!verifica && immEsec) ? iQuorum[4] : iQuorum[3]);
@@ -246,7 +246,7 @@ void SalvaVotazione(Recordset& rsVoti, bool xUguale)
             if (verifica) {
                 campo("cDettaglioVT", PadTaglia(QStringLiteral("Verifica Numero Legale"), 30));
                 campo("cExtraDetVT", DescriveTipoAtto(30, true));
-                campo("cNotaVotoVT", QString(118, u' ') + Richiedente(1));
+                campo("cNotaVotoVT", NotaSecondoEsito(QString(118, u' ') + Richiedente(1), 118, esito));
             } else {
                 const QString pendente = PadTaglia(TrimSpazi(cArgomentoPendente), 60);
                 campo("cDettaglioVT", pendente.left(30));
@@ -259,7 +259,9 @@ void SalvaVotazione(Recordset& rsVoti, bool xUguale)
                 const QString richiedenti = (tipo == u"I" || tipo == u"J")
                                                 ? Richiedente(1) + Richiedente(2) + Richiedente(3)
                                                 : QString(6, u' ');
-                campo("cNotaVotoVT", PadTaglia(PadTaglia(prefisso + cNotaArgomento, 114) + richiedenti, 120));
+                campo("cNotaVotoVT",
+                      NotaSecondoEsito(PadTaglia(PadTaglia(prefisso + cNotaArgomento, 114) + richiedenti, 120), 114,
+                                       esito));
             }
         }
         campo("cVotiVT", tipo == u"H" ? VotiSegreti(cTastiRicevuti.Testo(), cVoti.Testo()) : cVoti.Testo());

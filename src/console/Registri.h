@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/Database.h"
+#include "shell/NotaVoto.h"
 
 namespace obx {
 
@@ -69,8 +70,10 @@ bool IniziaRiga(Recordset& rs, int tabella);
 // left in lCodVoto (0 when the row was begun and could not be stored); the
 // earlier votes of the same kind on the same item are marked "Votazione
 // Annullata" for the kinds that supersede; the requesters of the coming
-// vote (iRichiedenti 1..3) move to 4..6.
-void SalvaVotazione(Recordset& rsVoti, bool xUguale);
+// vote (iRichiedenti 1..3) move to 4..6.  esito: a test or annulled vote is
+// stored whole too, its note marked so that no reader takes it for the
+// item's vote.
+void SalvaVotazione(Recordset& rsVoti, bool xUguale, GenereVoto esito = GenereVoto::Valido);
 
 // The code given by the archive to the row just stored (or begun).
 QVariant CodiceRiga(Recordset& rs, const QString& campo, const QVariant& letto);

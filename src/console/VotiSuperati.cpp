@@ -4,6 +4,7 @@
 
 #include "console/Registri.h"
 #include "shell/Globali.h"
+#include "shell/NotaVoto.h"
 
 namespace obx {
 
@@ -24,7 +25,8 @@ QDateTime InizioSeduta()
 
 Filtro FiltroVoti(const QString& cTipo, int delibera, const QDateTime& dInizioSeduta)
 {
-    Filtro f{QStringLiteral("iCodLeggeVT = ? and cPaleseVT = ?"), {delibera, cTipo}};
+    // A test or annulled vote is no vote to supersede: it keeps its mark.
+    Filtro f{QStringLiteral("iCodLeggeVT = ? and cPaleseVT = ? and ") + CondizioneVotoConEsito(), {delibera, cTipo}};
     // A vote without its opening time, or opened before the sitting, is
     // not of the sitting (RipristinaNote's own rule).
     if (dInizioSeduta.isValid()) {

@@ -37,6 +37,7 @@
 #include "console/TastiVoto.h"
 #include "platform/Albero.h"
 #include "platform/Database.h"
+#include "shell/NotaVoto.h"
 
 class QAction;
 class QCheckBox;
@@ -216,7 +217,7 @@ public:
     void SalvaEvento(const QString& cTipo, const QString& cNome);
     // Stores the vote just tallied in "VOTI" through rsVoti (see
     // Registri.h); the code of the new row is left in lCodVoto.
-    void SalvaVotazione(bool xUguale);
+    void SalvaVotazione(bool xUguale, GenereVoto esito = GenereVoto::Valido);
 
     // =======================================================================
     // Attendance and quorum, voter lists and results frame

@@ -25,6 +25,7 @@
 #include "shell/AlberoAtti.h"
 #include "shell/Campi.h"
 #include "shell/Globali.h"
+#include "shell/NotaVoto.h"
 #include "shell/RecordAtti.h"
 
 namespace obx {
@@ -332,17 +333,18 @@ void frmCons::cmdServizio_Click(int Index)
     }
     const int codice = CodiceNodo(n);
 
-    // The act's own latest valid vote: superseded rows and the checks of
-    // attendance or of the legal number (their counts are of those present)
-    // are left out; the vote on the act comes before the one on its
-    // immediate executability.
+    // The act's own latest valid vote: superseded, test and annulled rows
+    // and the checks of attendance or of the legal number (their counts are
+    // of those present) are left out; the vote on the act comes before the
+    // one on its immediate executability.
     Recordset rs;
     try {
         rs = dbArchivio.OpenQuery(QStringLiteral("SELECT * FROM %1 WHERE iCodLeggeVT = ? "
                                                  "AND coalesce(rtrim(cNotaVotoVT, ' '), '') <> 'Votazione Annullata' "
+                                                 "AND %2 "
                                                  "AND coalesce(cPaleseVT, '') NOT IN ('A', 'V', 'W') "
                                                  "ORDER BY (coalesce(iDeliberaVT, 0) < 0), lCodiceVT DESC")
-                                      .arg(cTabelle[4]),
+                                      .arg(cTabelle[4], CondizioneVotoConEsito()),
                                   {codice});
     } catch (const Errore& e) {
         MostraErrore(e);

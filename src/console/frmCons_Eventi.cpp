@@ -152,6 +152,6 @@ void frmCons::SalvaEvento(const QString& cTipo, const QString& cNome)
     if (!salvato) SalvataggioFallito(QStringLiteral("Eventi"));
 }
 
-void frmCons::SalvaVotazione(bool xUguale) { obx::SalvaVotazione(rsVoti, xUguale); }
+void frmCons::SalvaVotazione(bool xUguale, GenereVoto esito) { obx::SalvaVotazione(rsVoti, xUguale, esito); }
 
 }  // namespace obx

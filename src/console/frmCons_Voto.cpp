@@ -497,7 +497,11 @@ bool frmCons::ChiudeVotazione(int iModo)
             // act's status: one commit, all or nothing.
             RegistrazioneUnica registrazione;
             const MarcaturaNellaSeduta seduta(inizioSeduta);
-            SalvaVotazione(c.xRipetuta);
+            // A test or an annulled vote is stored too, marked as no
+            // outcome of the item.
+            SalvaVotazione(c.xRipetuta, c.xProva              ? GenereVoto::Prova
+                                        : c.iModo == kAnnullo ? GenereVoto::Nullo
+                                                              : GenereVoto::Valido);
             if (appello) {
                 for (int iP : c.aCambiPresenza) CambiaPresenza(iP, aPosti[size_t(iP)].iPulsanteAN, false);
                 if (c.iModo == kChiusura)

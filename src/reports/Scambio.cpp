@@ -17,6 +17,7 @@
 #include "shell/Anagrafe.h"
 #include "shell/FileProtetti.h"
 #include "shell/Globali.h"
+#include "shell/NotaVoto.h"
 #include "shell/VotoInCorso.h"
 
 namespace obx {
@@ -110,22 +111,78 @@ QStringList CampiRiga(const QString& riga)
     return campi;
 }
 
+// The line (from 1, as RigheTesto counts them) of the first surrogate of
+// the text that is not one half of a pair; 0 when there is none.
+int RigaSurrogatoIsolato(const QString& testo)
+{
+    int riga = 1;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= testo.size() || testo.at(i + 1) != u'\n'))) ++riga;
+        if (c.isHighSurrogate() && i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) return riga;
+    }
+    return 0;
+}
+
+// Bytes of a file that is not UTF-8 as a whole: when some of its lines are
+// UTF-8 (non-ASCII characters that decode) and others are not, the file
+// mixes two encodings and no reading of it is right.  The fault names the
+// first line of each; empty when the lines agree.
+QString CodificheMescolate(const QByteArray& dati)
+{
+    QByteArray b = dati;
+    b.replace("\r\n", "\n");
+    b.replace('\r', '\n');
+    const QList<QByteArray> righe = b.split('\n');
+    int rigaUtf8 = 0, rigaAltra = 0;
+    for (int i = 0; i < righe.size() && (rigaUtf8 == 0 || rigaAltra == 0); ++i) {
+        const QByteArray& r = righe.at(i);
+        bool ascii = true;
+        for (const char c : r)
+            if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+        if (ascii) continue;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString decodificata = utf8.decode(r);
+        Q_UNUSED(decodificata);
+        int& prima = utf8.hasError() ? rigaAltra : rigaUtf8;
+        if (prima == 0) prima = i + 1;
+    }
+    if (rigaUtf8 == 0 || rigaAltra == 0) return QString();
+    return QStringLiteral("Riga %1: scritta in UTF-8, mentre la riga %2 è in un'altra codifica (Windows-1252): il "
+                          "file mescola due codifiche")
+        .arg(rigaUtf8)
+        .arg(rigaAltra);
+}
+
 // The text of an agenda file: in the encoding its byte-order mark names,
 // else UTF-8 when the bytes are well-formed UTF-8 (what today's editors
 // save), else Windows-1252.  False when a byte-order mark names an
-// encoding the bytes then break.
-bool TestoAgenda(const QByteArray& dati, QString& testo)
+// encoding the bytes then break (difetto empty), or, with the fault in
+// difetto naming its line, when a surrogate stands alone (no character
+// the archive can store) or the lines mix UTF-8 and another encoding.
+bool TestoAgenda(const QByteArray& dati, QString& testo, QString& difetto)
 {
+    difetto.clear();
     if (const auto marcata = QStringConverter::encodingForData(dati)) {
         QStringDecoder d(*marcata, QStringConverter::Flag::Stateless);
         testo = d.decode(dati);
         if (d.hasError()) return false;
         if (!testo.isEmpty() && testo.front() == QChar(0xFEFF)) testo.remove(0, 1);
+        if (const int riga = RigaSurrogatoIsolato(testo); riga > 0) {
+            difetto = QStringLiteral("Riga %1: contiene un carattere Unicode incompleto (surrogato isolato)").arg(riga);
+            return false;
+        }
         return true;
     }
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     testo = utf8.decode(dati);
     if (!utf8.hasError()) return true;
+    difetto = CodificheMescolate(dati);
+    if (!difetto.isEmpty()) return false;
     testo = FromCp1252(dati);
     return true;
 }
@@ -369,12 +426,15 @@ void ImportaOdG(const QString& cFile, const QString& cFormato)
                     vbCritical, kTitoloOBX);
         return;
     }
-    QString testo;
-    if (!TestoAgenda(dati, testo)) {
-        UI().MsgBox(QStringLiteral("Il file ") + cFile +
-                        QStringLiteral(" comincia col segno di una codifica Unicode ma non ne segue le regole.") +
-                        kAcapo + kAgendaInvariata,
-                    vbCritical, kTitoloOBX);
+    QString testo, difettoCodifica;
+    if (!TestoAgenda(dati, testo, difettoCodifica)) {
+        if (!difettoCodifica.isEmpty())
+            UI().MsgBox(kAgendaInvariata + kAcapo + kAcapo + difettoCodifica, vbCritical, kTitoloOBX);
+        else
+            UI().MsgBox(QStringLiteral("Il file ") + cFile +
+                            QStringLiteral(" comincia col segno di una codifica Unicode ma non ne segue le regole.") +
+                            kAcapo + kAgendaInvariata,
+                        vbCritical, kTitoloOBX);
         return;
     }
     const QStringList righe = RigheTesto(testo);
@@ -388,6 +448,13 @@ void ImportaOdG(const QString& cFile, const QString& cFormato)
     for (int i = 0; i < righe.size(); ++i) lettore.Riga(i + 1, righe.at(i));
     if (!lettore.difetti.isEmpty()) {
         UI().MsgBox(kAgendaInvariata + kAcapo + kAcapo + Elenco(lettore.difetti), vbCritical, kTitoloOBX);
+        return;
+    }
+    // Blank lines only: nothing to import, so nothing may be emptied.
+    if (lettore.argomenti.empty()) {
+        UI().MsgBox(QStringLiteral("Il file ") + cFile + QStringLiteral(" non contiene argomenti.") + kAcapo +
+                        kAgendaInvariata,
+                    vbCritical, kTitoloOBX);
         return;
     }
 
@@ -503,11 +570,15 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
         // Everything of the vote starts empty: a row that cannot be read
         // never carries the previous vote's figures.
         int codice = 0, presenti = 0, favorevoli = 0, contrari = 0, astenuti = 0;
-        bool immediata = false;
+        bool immediata = false, senzaEsito = false, segreta = false;
         const ArgomentoVoto* argomento = nullptr;
         QString votanti, voti;
         try {
             codice = rs.Field(QStringLiteral("lCodiceVT")).toInt();
+            // A test or an annulled vote is no outcome of its item: the
+            // external records never receive it.
+            senzaEsito = VotoSenzaEsito(rs.Field(QStringLiteral("cNotaVotoVT")).toString());
+            segreta = rs.Field(QStringLiteral("cPaleseVT")).toString().left(1) == u"H";
             const QVariant delibera = rs.Field(QStringLiteral("iDeliberaVT"));
             if (delibera.isValid() && !delibera.isNull()) {
                 const int d = delibera.toInt();
@@ -528,15 +599,17 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
             break;
         }
 
-        if (iride && argomento && !argomento->problema.isEmpty())
-            problemi << QStringLiteral("Votazione %1: il protocollo \"%2\" dell'argomento %3 %4")
-                            .arg(codice)
-                            .arg(argomento->protocolloTesto)
-                            .arg(argomento->codice)
-                            .arg(argomento->problema);
-        seggiControllati = true;
+        if (!senzaEsito) {
+            if (iride && argomento && !argomento->problema.isEmpty())
+                problemi << QStringLiteral("Votazione %1: il protocollo \"%2\" dell'argomento %3 %4")
+                                .arg(codice)
+                                .arg(argomento->protocolloTesto)
+                                .arg(argomento->codice)
+                                .arg(argomento->problema);
+            seggiControllati = true;
+        }
 
-        if (problemi.isEmpty()) {
+        if (problemi.isEmpty() && !senzaEsito) {
             const QByteArray numero = argomento ? argomento->numero : QByteArray();
             const QByteArray protocollo = argomento ? argomento->protocollo : QByteArray();
             if (bSintesi) {
@@ -572,7 +645,10 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
                         continue;
                     }
                     const int pos = StringaPosti::Valido(s.codice) ? primo[s.codice] : -1;
-                    const char* lettera = pos >= 0 && pos < voti.size() ? LetteraVoto(voti.at(pos)) : "";
+                    // A secret vote gives who took part, never how, whatever
+                    // its row holds (one stored before secret votes kept
+                    // only "+" still has the keys).
+                    const char* lettera = !segreta && pos >= 0 && pos < voti.size() ? LetteraVoto(voti.at(pos)) : "";
                     uscita += testa;
                     uscita += s.iride;
                     uscita += pos >= 0 ? "@S@" : "@N@";

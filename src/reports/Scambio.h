@@ -12,13 +12,16 @@
 //    number its field cannot hold, an item number 0 (a field without its
 //    number), characters no text holds (a binary file) are refused, never
 //    cut.  A line of more than ten fields is read up to its tenth, the rest
-//    ignored; a line of blanks stores nothing.
+//    ignored; a line of blanks stores nothing, and a file of nothing else
+//    is refused.  Lines that mix UTF-8 with another encoding, or half a
+//    surrogate pair in a Unicode file, refuse the file, naming the line.
 //  - EsportaVoti writes the stored votes ("VOTI") in the layout "Sintesi"
 //    (one line a vote: protocol, present, yes, no, abstain) or "Dettaglio"
 //    (one line a seated person a vote: item number, protocol, external
 //    identifier, took part S/N, the vote letter for the item or for its
-//    immediate executability).  Every field, the last included, is
-//    followed by "@".  The seats are read from "ANAGRAFE" into a copy of
+//    immediate executability; none for a secret vote, whatever its row
+//    holds).  Test and annulled votes are not exported.  Every field, the
+//    last included, is followed by "@".  The seats are read from "ANAGRAFE" into a copy of
 //    the export's own, so an open sitting keeps its seats.  A text that
 //    would shift the fields ("@", a line break) refuses the export, naming
 //    the vote or the person, and the file is not written; so does a

@@ -11,6 +11,7 @@
 #include "reports/Stampa.h"
 #include "shell/Anagrafe.h"
 #include "shell/Globali.h"
+#include "shell/NotaVoto.h"
 
 namespace obx {
 
@@ -59,16 +60,20 @@ void StampaStatistica()
         rs = dbArchivio.OpenTable(cTabelle[4], QStringLiteral("TAG_A"));
         if (rs.Eof() && rs.Bof()) return;
         Avanzamento avanzamento(QStringLiteral("Statistica di Partecipazione al Voto"), rs.RecordCount());
+        int letti = 0;
         for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-            const QString votanti = rs.Field(QStringLiteral("cVotantiVT")).toString();
-            for (size_t i = 1; i < aPosti.size(); ++i) {
-                // Only the codes that own a place in the per-seat strings:
-                // the fillers would match a code 0 in every vote.
-                const int codice = aPosti[i].bCodiceAN;
-                if (StringaPosti::Valido(codice) && votanti.contains(QChar(codice))) ++aPosti[i].iConteggio;
+            // A test or an annulled vote is no vote anybody took part in.
+            if (!VotoSenzaEsito(rs.Field(QStringLiteral("cNotaVotoVT")).toString())) {
+                const QString votanti = rs.Field(QStringLiteral("cVotantiVT")).toString();
+                for (size_t i = 1; i < aPosti.size(); ++i) {
+                    // Only the codes that own a place in the per-seat strings:
+                    // the fillers would match a code 0 in every vote.
+                    const int codice = aPosti[i].bCodiceAN;
+                    if (StringaPosti::Valido(codice) && votanti.contains(QChar(codice))) ++aPosti[i].iConteggio;
+                }
+                ++votazioni;
             }
-            ++votazioni;
-            avanzamento.Passo(votazioni);
+            avanzamento.Passo(++letti);
             if (avanzamento.Fermato()) {
                 fermata = true;
                 return;

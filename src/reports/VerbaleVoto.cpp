@@ -19,6 +19,7 @@
 #include "shell/Anagrafe.h"
 #include "shell/Campi.h"
 #include "shell/Globali.h"
+#include "shell/NotaVoto.h"
 
 namespace obx {
 
@@ -61,6 +62,9 @@ struct DatiVoto {
     // leaves the console's running vote alone.
     QDateTime dInizio;
     std::vector<QString> cTasti;
+    // A test or annulled vote stored from the archive: its minutes give no
+    // outcome of the item.
+    GenereVoto esito = GenereVoto::Valido;
 
     QString Lettera() const { return cValori[12].left(1); }
 };
@@ -300,6 +304,7 @@ void Verbale::DaArchivio(DatiVoto& v, const Recordset& rs, const std::vector<std
 
     // Requesters and note.
     const QString nota = Testo(rs, "cNotaVotoVT");
+    v.esito = GenereDaNota(nota);
     auto richiedente = [&nota](int da) { return Nome30(int(Val(nota.mid(da - 1, 2)))); };
     if (l == u"I" || l == u"J") {
         cv[13] = richiedente(115);
@@ -522,6 +527,13 @@ void Verbale::Totali()
     const int nVotanti = (iConfigOBX & kOpzVotantiAstenuti) ? si + no + astenuti : si + no;
     auto n = [](int x) { return Formato(x, QStringLiteral("000")); };
     const bool regione = iTipoAssemblea == 4;
+    // A test or an annulled vote says so where the outcome would stand.
+    const bool senzaEsito = v.esito != GenereVoto::Valido;
+    auto esito = [&v](bool positivo, const QString& si_, const QString& no_) {
+        if (v.esito == GenereVoto::Prova) return QStringLiteral("PROVA VOTAZIONE");
+        if (v.esito == GenereVoto::Nullo) return QStringLiteral("VOTAZIONE NULLA");
+        return positivo ? si_ : no_;
+    };
     // Each line of the totals is checked as it comes: the page breaks after
     // the line that passes its last row, and the lines before stay with the
     // names they close.
@@ -539,14 +551,16 @@ void Verbale::Totali()
             if (l == u"A") return;
             Avanza(1);
             StampaXY(iRigaStampa, 10, QStringLiteral("    Quorum: ") + n(soglia));
-            StampaXY(iRigaStampa, 28, si >= soglia ? QStringLiteral("VALIDO") : QStringLiteral("NON VALIDO"));
+            StampaXY(iRigaStampa, 28, esito(si >= soglia, QStringLiteral("VALIDO"), QStringLiteral("NON VALIDO")));
         } else {
             Avanza(2);
             StampaXY(iRigaStampa, 10, QStringLiteral("  Presenti: ") + n(si));
             StampaXY(iRigaStampa, 50, QStringLiteral("   Assenti: ") + n(iv[10] - si));
             if (l == u"A") return;
             Avanza(2);
-            if (si >= efficace)
+            if (senzaEsito)
+                StampaXY(iRigaStampa, 30, esito(true, QString(), QString()));
+            else if (si >= efficace)
                 StampaXY(iRigaStampa, 30, QStringLiteral("NUMERO LEGALE: PRESENTE"));
             else
                 StampaXY(iRigaStampa, 31, QStringLiteral("NUMERO LEGALE: ASSENTE"));
@@ -561,11 +575,15 @@ void Verbale::Totali()
         Avanza(1);
         if (votanti) StampaXY(iRigaStampa, 10, QStringLiteral("   Votanti: ") + n(nVotanti));
         StampaXY(iRigaStampa, 50, QStringLiteral("Favorevoli: ") + n(si));
-        if (si >= efficace) StampaXY(iRigaStampa, 68, QStringLiteral("APPROVATO"));
+        // Where "APPROVATO" stands there is room for nine characters.
+        if (senzaEsito)
+            StampaXY(iRigaStampa, 68, v.esito == GenereVoto::Prova ? QStringLiteral("PROVA") : QStringLiteral("NULLA"));
+        else if (si >= efficace)
+            StampaXY(iRigaStampa, 68, QStringLiteral("APPROVATO"));
         Avanza(1);
         StampaXY(iRigaStampa, 10, QStringLiteral("  Astenuti: ") + n(astenuti));
         StampaXY(iRigaStampa, 50, QStringLiteral("  Contrari: ") + n(no));
-        if (si < efficace) StampaXY(iRigaStampa, 68, QStringLiteral("RESPINTO"));
+        if (!senzaEsito && si < efficace) StampaXY(iRigaStampa, 68, QStringLiteral("RESPINTO"));
         if (presenti) {
             Avanza(1);
             StampaXY(iRigaStampa, 10, QStringLiteral("   Assenti: ") + n(iv[9]));
@@ -590,7 +608,7 @@ void Verbale::Totali()
     StampaXY(iRigaStampa, 10, QStringLiteral("  Astenuti: ") + n(astenuti));
     if (presenti) StampaXY(iRigaStampa, 50, QStringLiteral("   Assenti: ") + n(iv[9]));
     Avanza(2);
-    StampaXY(iRigaStampa, 36, si >= efficace ? QStringLiteral("APPROVATO") : QStringLiteral("RESPINTO"));
+    StampaXY(iRigaStampa, 36, esito(si >= efficace, QStringLiteral("APPROVATO"), QStringLiteral("RESPINTO")));
 }
 
 // The agenda positions and titles, in key order.
