@@ -279,12 +279,12 @@ void frmCons::ApreVotoConsole(bool xProva)
     impegno.reset();
     if (!xProva) AggiornaQuadroVoti(a.iQuadro);
     if (a.xAzzeraLed) LedTabellone(cLedVoti);
+    // A test's row, like every vote's, carries its own opening time.
+    dInizioVoto = Clock().Adesso();
     if (xProva)
         ComandoTabellone(QStringLiteral("1"));
-    else {
-        dInizioVoto = Clock().Adesso();
+    else
         SalvaEvento(a.cEvento, QString());
-    }
 
     bool conTempo = false;
     if ((iOpzioniConsole & kConsoleATempo) && Val(lblTempo(1)->text()) > 0) {
@@ -353,6 +353,9 @@ void frmCons::RitornoPresenze()
     cmdVoto(0)->setVisible(true);
     cmdVoto(5)->setVisible(true);
     AggiornaQuadroVoti(kQuadroAzzeraNonVotanti | kQuadroRitornoAppello);
+    // The threshold shown is the coming vote's, no longer the one the
+    // closed vote's tally gave (attendance may also have changed above).
+    CalcolaQuorum(-1, false);
     RimuoveArgomento(false);
     cmdVoto(4)->setEnabled(false);
 }
