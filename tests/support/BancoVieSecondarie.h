@@ -47,6 +47,13 @@ public:
     // The operator's click on a seat: in or out.
     QString EntraEsce(int iPosto) { return f->EntraEsce(iPosto); }
 
+    // A seat action chosen from the seat's dialog (code 6 present and not
+    // voting, 9 declared absent, 10 requester).
+    void AzionePosto(int iPosto, int iCodice)
+    {
+        f->txtAnag_MouseDown(aPosti[size_t(iPosto)].iPulsanteAN, 32, iCodice, 0, 0);
+    }
+
     // Chooses the entry of a console combo whose text is the one given.
     static void Sceglie(ElencoCombo* c, const QString& voce)
     {
@@ -74,9 +81,10 @@ public:
     // seat n presses tasti[n] (read from the test file); once those keys
     // are in, the vote is closed with "Chiusa", confirmed where the console
     // asks.  domande: the further questions the opening asks, in order, with
-    // their answers.
+    // their answers; attesi: the keys that count (-1: every one of tasti);
+    // xAnnulla: "Annulla" instead of "Chiusa".
     void Vota(const std::map<int, char>& tasti, bool xProva = false,
-              const std::vector<std::pair<QString, int>>& domande = {})
+              const std::vector<std::pair<QString, int>>& domande = {}, int attesi = -1, bool xAnnulla = false)
     {
         QByteArray testo;
         for (const auto& [posto, tasto] : tasti) testo += QByteArray::number(posto) + '=' + tasto + "\r\n";
@@ -85,14 +93,18 @@ public:
         file.write(testo);
         file.close();
         for (const auto& [domanda, risposta] : domande) (*ui)->AttendiMsg(domanda, risposta);
-        const int attesi = int(tasti.size());
+        if (attesi < 0) attesi = int(tasti.size());
         bool chiuso = false;
         CliccaDurante(f->cmdVoto(xProva ? 5 : 0), [&] {
             if (!oVoto.RaccoglieTasti() || iVotiRicevuti < attesi) return false;
+            chiuso = true;
+            if (xAnnulla) {
+                f->cmdVoto_Click(1);
+                return true;
+            }
             if ((oVoto.ModoApertura() & (kVotoProva | kVotoAppello)) == 0 && f->lstVotanti()->ListCount() > 0)
                 (*ui)->AttendiMsg(QStringLiteral("Confermi chiusura votazione ?"), vbOK);
             f->cmdVoto_Click(3);
-            chiuso = true;
             return true;
         });
         EXPECT_TRUE(chiuso);
