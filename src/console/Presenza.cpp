@@ -53,7 +53,9 @@ CambioPresenza CalcolaCambioPresenza(int iP)
     }
     case kPresente:
     case kPresente | kAssenteDichiarato:
-        p.iStato &= ~(kPresente | kUscitaPresidenza);
+        // A member who goes out is no longer one a check of the legal number
+        // left out: the return to attendance must not bring him back.
+        p.iStato &= ~(kPresente | kUscitaPresidenza | kAssenteAppello);
         if (!p.cTipoAN.isEmpty() && RuoliConSegnoUscita().contains(p.cTipoAN)) p.iStato |= kUscitaPresidenza;
         if (p.iStato & kAventeDiritto) --iPresenti;
         c.nSfondo = ColoreSeggioAssente(p);

@@ -207,7 +207,9 @@ ChiusuraVoto ChiudeSpoglio(int iModo, const ContestoChiusura& contesto)
         else
             r.cStatoAtto = QStringLiteral("Votato");
     }
-    iFlagQuorum &= ~kQuorumArgomentoAperto;
+    // A test logs no closing of the item, so it leaves the item open: its
+    // closing "H" comes with the next vote or the next item.
+    if (!r.xProva) iFlagQuorum &= ~kQuorumArgomentoAperto;
     iStatoConsole = (iStatoConsole & (kStatoTessere | kStatoOrologio)) | kStatoEsito;
     return fine();
 }

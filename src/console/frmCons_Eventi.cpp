@@ -69,15 +69,17 @@ void frmCons::SalvaEvento(const QString& cTipo, const QString& cNome)
         int presenti = iPresenti, delibera = iDelibera;
         QString tipoArg = cTipoArg.left(1).toUpper();
         if (tipoArg.isEmpty()) tipoArg = QStringLiteral(" ");
-        // The vote-kind combo stays on "Appello" after the roll call: only
-        // the roll call's own events (its opening, what happens while it
-        // runs, its closing) go without the number present and the item.
+        // The vote-kind combo stays on "Appello" (or on a check of the legal
+        // number) after the vote: only that vote's own events (its opening,
+        // what happens while it runs, its closing) go without the number
+        // present, and the roll call's without the item.
         const bool appelloInCorso = oVoto.Impegnato() && (oVoto.ModoApertura() & kVotoAppello) != 0;
+        const bool verificaInCorso = oVoto.Impegnato() && (oVoto.ModoApertura() & kVotoNumeroLegale) != 0;
         if (cTipoVoto == u"A" && appelloInCorso) {
             presenti = 0;
             delibera = 0;
             tipoArg = QStringLiteral(" ");
-        } else if (LetteraIn(cTipoVoto, "VW")) {
+        } else if (LetteraIn(cTipoVoto, "VW") && verificaInCorso) {
             presenti = 0;
             if (iDelibera == 0) tipoArg = QStringLiteral(" ");
         }

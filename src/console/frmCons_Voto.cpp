@@ -328,8 +328,11 @@ void frmCons::ApreVotoConsole(bool xProva)
         // the console goes back to how it stood.
         ChiudeComVotatori(0);
         AzzeraStatoVoto();
-        iStatoConsole = statoConsole;
-        cEsito = esito;
+        // What closed the sitting under the wait has set the console's state
+        // of its own: only the vote's marks come off it.
+        constexpr int kVoto = kStatoVoto | kStatoVotoATempo;
+        iStatoConsole = lasciata ? (iStatoConsole & ~kVoto) | (statoConsole & kVoto) : statoConsole;
+        if (!lasciata) cEsito = esito;
         if (frmConsAperto() != this) return;
         for (int i = 0; i <= 5; ++i) {
             cmdVoto(i)->setEnabled(pulsanti[size_t(i)].xAttivo);
@@ -352,10 +355,11 @@ void frmCons::ApreVotoConsole(bool xProva)
 
     if (!xProva) AggiornaQuadroVoti(a.iQuadro);
     if (a.xAzzeraLed) LedTabellone(cLedVoti);
+    // A test's row, like every vote's, carries its own opening time.
+    dInizioVoto = Clock().Adesso();
     if (xProva)
         ComandoTabellone(QStringLiteral("1"));
     else {
-        dInizioVoto = Clock().Adesso();
         SalvaEvento(a.cEvento, QString());
         Suona(QStringLiteral("AV"));
     }
@@ -402,6 +406,9 @@ void frmCons::RitornoPresenze()
     cmdVoto(0)->setVisible(true);
     cmdVoto(5)->setVisible(true);
     AggiornaQuadroVoti(kQuadroAzzeraNonVotanti | kQuadroRitornoAppello);
+    // The threshold shown is the coming vote's, no longer the one the
+    // closed vote's tally gave (attendance may also have changed above).
+    CalcolaQuorum(-1, false);
     RimuoveArgomento(false);
     cmdVoto(4)->setEnabled(false);
 }

@@ -10,6 +10,7 @@
 #include "platform/Testo.h"
 #include "shell/Campi.h"
 #include "shell/Globali.h"
+#include "shell/VotoInCorso.h"
 #include "support/BancoConsole.h"
 
 namespace obx::test {
@@ -46,6 +47,14 @@ protected:
         frmCons* f = Apre();
         EXPECT_NE(f, nullptr);
         return f;
+    }
+    // Logs an event of a check of the legal number while the check is in
+    // hand (its opening, what happens while it runs, its closing).
+    static void DellaVerifica(frmCons* f, const QString& lettera)
+    {
+        oVoto.Apre(kVotoReale | kVotoNumeroLegale);
+        f->SalvaEvento(lettera, QString());
+        oVoto.Chiude();
     }
     // A sitting on item 12 of type "D" with a closed vote of kind tipo.
     void Voto(const QString& tipo, int presenti, int si, int no, int astenuti)
@@ -88,7 +97,7 @@ TEST_F(Registri, TestiDellaChiusuraDiUnVoto)
     Voto(QStringLiteral("C"), 10, 6, 2, 1);
     f->SalvaEvento(QStringLiteral("T"), QString());
     Voto(QStringLiteral("V"), 10, 9, 0, 0);
-    f->SalvaEvento(QStringLiteral("L"), QString());
+    DellaVerifica(f, QStringLiteral("L"));
     ev = Eventi();
     ASSERT_EQ(ev.size(), 3u);
     EXPECT_EQ(ev[1].extra, QString(90, u' '));
@@ -135,7 +144,7 @@ TEST_F(Registri, LettereNomiELarghezzeFisse)
     f->SalvaEvento(QStringLiteral("J"), QStringLiteral("Vittorio Gialli"));
     f->SalvaEvento(QStringLiteral("Z"), QStringLiteral("ignorato"));
     cTipoVoto = QStringLiteral("V");
-    f->SalvaEvento(QStringLiteral("V"), QString());
+    DellaVerifica(f, QStringLiteral("V"));
 
     // An exit during a vote is dated just before the vote's opening.
     cTipoVoto = QStringLiteral("P");
