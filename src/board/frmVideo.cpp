@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
@@ -96,13 +98,21 @@ bool SedutaConStato()
 
 FrmVideo::FrmVideo() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    const int k = lMonitor[1].hMonitor != 0 ? 1 : 0;
+    m_unoSchermo = k == 0;
+    if (m_unoSchermo) {
+        // Full-screen over the console: an ordinary window that takes the
+        // operator's keys and clicks (and Alt+Tab), so that they never act
+        // on the console hidden underneath.
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    } else {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("O.B.X."));
 
-    const int k = lMonitor[1].hMonitor != 0 ? 1 : 0;
     const QScreen* schermo = SchermoDelMonitor(lMonitor[size_t(k)].hMonitor);
     m_twX = TwipsPerPixelX(schermo);
     m_twY = TwipsPerPixelY(schermo);
@@ -526,11 +536,46 @@ void FrmVideo::Presenza(bool xDentro, int iP)
 
 void FrmVideo::Mostra()
 {
+    if (m_unoSchermo) {
+        if (isVisible()) Attiva();
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
     if (isVisible()) {
         Attiva();
         return;
     }
     show();
+}
+
+void FrmVideo::RidaLaConsole()
+{
+    hide();
+    if (m_precedente && m_precedente != this && m_precedente->isVisible()) {
+        m_precedente->raise();
+        m_precedente->activateWindow();
+    }
+}
+
+void FrmVideo::keyPressEvent(QKeyEvent* e)
+{
+    if (m_unoSchermo && e->key() == Qt::Key_Escape && !m_inCaricamento) {
+        RidaLaConsole();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FrmVideo::mousePressEvent(QMouseEvent* e)
+{
+    // The seat labels and the cells pass their clicks on to the board.
+    if (m_unoSchermo && !m_inCaricamento) {
+        RidaLaConsole();
+        return;
+    }
+    QWidget::mousePressEvent(e);
 }
 
 void FrmVideo::Attiva()
@@ -551,9 +596,11 @@ bool FrmVideo::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate) {
         Attiva();
         // Some window systems hand the focus to every window they map, the
-        // hints notwithstanding: give it back to the console at once, so
-        // that the operator's keys never land on the board.
-        if (m_precedente && m_precedente != this && m_precedente->isVisible()) m_precedente->activateWindow();
+        // hints notwithstanding: on a second monitor give it back to the
+        // console at once, so that the operator's keys never land on the
+        // board.  Over the console the board keeps it.
+        if (!m_unoSchermo && m_precedente && m_precedente != this && m_precedente->isVisible())
+            m_precedente->activateWindow();
     }
     return QWidget::event(e);
 }
@@ -566,6 +613,13 @@ void FrmVideo::closeEvent(QCloseEvent* e)
         // Not while it is being built: it goes once the load is over.
         m_scaricaDopo = true;
         e->ignore();
+        return;
+    }
+    if (m_unoSchermo && e->spontaneous()) {
+        // Alt+F4 over the console: the board steps aside as with Escape,
+        // and keeps what it shows for the next "Presenze Tabellone".
+        e->ignore();
+        RidaLaConsole();
         return;
     }
     if (g_board == this) g_board = nullptr;
