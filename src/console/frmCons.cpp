@@ -863,6 +863,7 @@ void frmCons::AttivaAzzeramento()
         oTabellone->iPorta = iPortaTAB;
         oTabellone->iSegnaliCOM = iRiservato & 1;
         oTabellone->iModelloDisplay = iTipoTAB;
+        oTabellone->NuovaSeduta();
     }
     m_cmdConsiglio[2]->setEnabled(true);
     if (oTabellone) oTabellone->DettaglioTesto(QStringLiteral("0"));
