@@ -51,6 +51,15 @@ QFont FontIniziale(double punti, bool grassetto)
     return f;
 }
 
+// Room kept free on the right of a cell of the counts: made opaque after a
+// vote, side by side they would read as one box.
+double Distacco(int cella)
+{
+    for (int n : kCelleRisultati)
+        if (n == cella) return 120;
+    return 0;
+}
+
 // Whole-number division of the stored layout: both operands rounded first.
 long long DivIntera(double a, long long b) { return std::llround(a) / b; }
 
@@ -171,6 +180,8 @@ FrmVideo::FrmVideo() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt:
         e->SetFont(FontIniziale(c.punti, c.bold));
         m_titolo[size_t(n)] = e;
     }
+    // The counts of a vote side by side read in one size.
+    Etichetta::Accomuna({m_titolo[12], m_titolo[11], m_titolo[9], m_titolo[10]});
     m_titolo[13]->SetCaption(QStringLiteral("esito votazione"));
     m_titolo[14]->SetCaption(QStringLiteral("PRENOTAZIONI"));
     m_titolo[15]->SetCaption(QStringLiteral("A  PARLARE"));
@@ -398,9 +409,10 @@ void FrmVideo::PosizionaTitoli(double Q, int F, bool emblemaPiccolo, double larg
         };
         for (const Riga& r : righe) {
             Etichetta* e = m_titolo[size_t(r.cella)];
+            const double w = r.width - Distacco(r.cella);
             e->SetLeft(r.left);
-            e->SetWidth(r.width);
-            e->SetLarghezzaMassima(r.width);
+            e->SetWidth(w);
+            e->SetLarghezzaMassima(w);
             if (r.f) dimensione(r.cella);
         }
     } else {
@@ -421,8 +433,9 @@ void FrmVideo::PosizionaTitoli(double Q, int F, bool emblemaPiccolo, double larg
             {13, 2160, 360, X, larghezzaPosti},
         };
         for (const Riga& r : righe) {
-            m_titolo[size_t(r.cella)]->Move(r.left, r.top, r.width, r.height);
-            m_titolo[size_t(r.cella)]->SetLarghezzaMassima(r.width);
+            const double w = r.width - Distacco(r.cella);
+            m_titolo[size_t(r.cella)]->Move(r.left, r.top, w, r.height);
+            m_titolo[size_t(r.cella)]->SetLarghezzaMassima(w);
             dimensione(r.cella);
         }
     }

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 
 #include "board/Etichetta.h"
 #include "board/frmVideo.h"
@@ -168,6 +169,59 @@ TEST_F(Didascalie, LInserimentoDiUnEmendamentoSiLeggeIntero)
         Verifica(f, dove + QStringLiteral(", stored"));
         Chiude(f);
     }
+}
+
+// The results of a vote on the projected board, as the display-board
+// driver writes them: the boxes of the counts stand apart, and the counts of
+// one row are in one size, the smallest any of them needs.
+TEST_F(Didascalie, IRisultatiSulTabelloneSonoCaselleSeparateDiUnaGrandezza)
+{
+    cFont[3] = QStringLiteral("MS Sans Serif,B,28");
+    iTipoTAB = 5;
+    oTabellone->iModelloDisplay = 5;
+    cTipoVoto = QStringLiteral("P");
+    iPresenti = 17;
+    iFavorevoli = 11;
+    iContrari = 4;
+    iAstenuti = 2;
+    iQuorum = {0, 0, 0, 9, 0};
+    iConfigOBX = 0;
+    cEsito = QStringLiteral("APPROVATA");
+    for (const Schermo s : {Schermo{800, 600}, Schermo{1024, 768}, Schermo{1280, 1024}})
+        for (int tipo : {1, 4}) {
+            iTipoAssemblea = tipo;
+            lMonitor[0] = {1, 0, 0, s.altezza, s.larghezza};
+            const QString dove = QStringLiteral("board %1x%2 kind %3").arg(s.larghezza).arg(s.altezza).arg(tipo);
+            FrmVideo& b = frmVideo();
+            b.show();
+            oTabellone->DettaglioTesto(QStringLiteral("T"));
+            ASSERT_EQ(b.txtTitolo(9)->Caption(), QStringLiteral("Favorevoli 11"));
+            ASSERT_EQ(b.txtTitolo(9)->BackStyle(), 1);
+            Gira(5);
+            Foto(&b, dove);
+            const auto tagliate = DidascalieTagliate(&b);
+            EXPECT_TRUE(tagliate.empty()) << dove.toStdString() << ":\n" << Descrive(tagliate).toStdString();
+
+            // Left to right on their rows, with room between them.
+            std::vector<std::vector<int>> righe = {{12, 11, 9, 10}};
+            if (tipo != 4) righe.push_back({4, 13, 7});
+            for (auto riga : righe) {
+                std::sort(riga.begin(), riga.end(),
+                          [&](int x, int y) { return b.txtTitolo(x)->x() < b.txtTitolo(y)->x(); });
+                for (size_t i = 1; i < riga.size(); ++i) {
+                    const QRect a = b.txtTitolo(riga[i - 1])->geometry();
+                    const QRect c = b.txtTitolo(riga[i])->geometry();
+                    EXPECT_EQ(a.top(), c.top()) << dove.toStdString();
+                    EXPECT_GE(c.left() - (a.right() + 1), 4)
+                        << dove.toStdString() << ": cells " << riga[i - 1] << " and " << riga[i] << " touch";
+                }
+            }
+            const qreal punti = b.txtTitolo(9)->font().pointSizeF();
+            for (int cella : {12, 11, 10})
+                EXPECT_EQ(b.txtTitolo(cella)->font().pointSizeF(), punti) << dove.toStdString() << ", cell " << cella;
+            ScaricaFrmVideo();
+            Gira(5);
+        }
 }
 
 }  // namespace
