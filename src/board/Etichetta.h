@@ -94,10 +94,11 @@ private:
     bool m_opaco = false;
     bool m_autoSize = false;
     bool m_leggibile = false;
-    int m_massima = 0;                                           // pixels; 0 no limit
-    QFont m_fontPieno;                                           // the font applied, before any reduction
-    QColor m_dietro;                                             // what a transparent label's colour was chosen against
-    std::shared_ptr<std::vector<QPointer<Etichetta>>> m_gruppo;  // labels of one size
+    int m_massima = 0;  // pixels; 0 no limit
+    QFont m_fontPieno;  // the font applied, before any reduction
+    QColor m_dietro;    // what a transparent label's colour was chosen against
+    // The labels that show one size with this one (none: on its own).
+    std::shared_ptr<std::vector<QPointer<Etichetta>>> m_gruppo;
 };
 
 }  // namespace obx
