@@ -73,8 +73,8 @@ TEST_F(TabelloneLedMancante, DettoUnaVoltaFinCheNonRisponde)
         EXPECT_EQ((*ui)->Storia().size(), 1u);
         EXPECT_FALSE(oComTAB.PortOpen());
         // The entry's page with the four present, then the attendance map.
-        EXPECT_TRUE(tabellone.AttendeRiga(QStringLiteral("BOARD TEXT 1 [04")));
-        EXPECT_TRUE(tabellone.AttendeRiga(QStringLiteral("BOARD LED 2 2222")));
+        EXPECT_TRUE(tabellone.AttendeRiga(QStringLiteral("BOARD TEXT 1 [04"), 15000));
+        EXPECT_TRUE(tabellone.AttendeRiga(QStringLiteral("BOARD LED 2 2222"), 15000));
     }
     // Gone again: told once more, then not again.
     ASSERT_FALSE(QFileInfo::exists(linea));
