@@ -3,6 +3,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/Tinte.h"
 
@@ -24,23 +25,60 @@ Etichetta::Etichetta(QWidget* genitore, double twipsX, double twipsY)
 int Etichetta::PxX(double twips) const { return int(std::lround(twips / m_twX)); }
 int Etichetta::PxY(double twips) const { return int(std::lround(twips / m_twY)); }
 
-void Etichetta::Adatta()
+qreal Etichetta::PuntiCheStanno()
 {
-    if (!m_autoSize) return;
     // Start again from the font applied: a shorter text may fit it again.
-    if (font() != m_fontPieno) setFont(m_fontPieno);
+    QFont f = m_fontPieno;
+    if (font() != f) setFont(f);
+    qreal punti = f.pointSizeF() > 0 ? f.pointSizeF() : 12;
     if (m_massima > 0 && sizeHint().width() > m_massima) {
-        QFont ridotto = m_fontPieno;
-        qreal punti = ridotto.pointSizeF() > 0 ? ridotto.pointSizeF() : 12;
         while (punti > 6 && sizeHint().width() > m_massima) {
             punti = std::max<qreal>(6, punti - 0.5);
-            ridotto.setPointSizeF(punti);
-            setFont(ridotto);
+            f.setPointSizeF(punti);
+            setFont(f);
         }
     }
+    return punti;
+}
+
+void Etichetta::DimensioneDelTesto(qreal punti)
+{
+    QFont f = m_fontPieno;
+    if (f.pointSizeF() > 0 && punti < f.pointSizeF()) f.setPointSizeF(punti);
+    if (font() != f) setFont(f);
     const QPoint angolo = pos();
     resize(sizeHint());
     move(angolo);
+}
+
+void Etichetta::Adatta()
+{
+    if (!m_autoSize) return;
+    if (!m_gruppo) {
+        DimensioneDelTesto(PuntiCheStanno());
+        return;
+    }
+    // One size for the group: the smallest that one of its texts needs.
+    qreal minimo = -1;
+    for (const QPointer<Etichetta>& e : *m_gruppo)
+        if (e && e->m_autoSize && !e->text().isEmpty()) {
+            const qreal p = e->PuntiCheStanno();
+            minimo = minimo < 0 ? p : std::min(minimo, p);
+        }
+    for (const QPointer<Etichetta>& e : *m_gruppo)
+        if (e && e->m_autoSize) e->DimensioneDelTesto(minimo < 0 ? std::numeric_limits<qreal>::max() : minimo);
+}
+
+void Etichetta::Accomuna(std::initializer_list<Etichetta*> etichette)
+{
+    auto gruppo = std::make_shared<std::vector<QPointer<Etichetta>>>();
+    for (Etichetta* e : etichette)
+        if (e) {
+            gruppo->push_back(e);
+            e->m_gruppo = gruppo;
+        }
+    for (Etichetta* e : etichette)
+        if (e) e->Adatta();
 }
 
 void Etichetta::SetCaption(const QString& testo)

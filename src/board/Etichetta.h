@@ -8,8 +8,12 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace obx {
 
@@ -49,6 +53,10 @@ public:
     // so it reads whole and does not run over the cell beside it; the font
     // set stays the one applied.
     void SetLarghezzaMassima(double twips);
+    // Labels sized to their text that show their texts in one size: when
+    // one of them needs a smaller size to fit its room, all of them take
+    // it (the counts of one row of a board).
+    static void Accomuna(std::initializer_list<Etichetta*> etichette);
 
     double Top() const { return y() * m_twY; }
     double Left() const { return x() * m_twX; }
@@ -70,6 +78,11 @@ protected:
 
 private:
     void Adatta();
+    // The size of the font applied, or the largest smaller one in which the
+    // text fits the room; the label is left in it.
+    qreal PuntiCheStanno();
+    // The font applied, at most punti in size, and the size of the text.
+    void DimensioneDelTesto(qreal punti);
     void AggiornaColori();
     QColor SfondoDietro() const;
     int PxX(double twips) const;
@@ -84,6 +97,8 @@ private:
     int m_massima = 0;  // pixels; 0 no limit
     QFont m_fontPieno;  // the font applied, before any reduction
     QColor m_dietro;    // what a transparent label's colour was chosen against
+    // The labels that show one size with this one (none: on its own).
+    std::shared_ptr<std::vector<QPointer<Etichetta>>> m_gruppo;
 };
 
 }  // namespace obx

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <cmath>
@@ -47,6 +49,15 @@ QFont FontIniziale(double punti, bool grassetto)
     f.setPointSizeF(punti);
     f.setBold(grassetto);
     return f;
+}
+
+// Room kept free on the right of a cell of the counts: made opaque after a
+// vote, side by side they would read as one box.
+double Distacco(int cella)
+{
+    for (int n : kCelleRisultati)
+        if (n == cella) return 120;
+    return 0;
 }
 
 // Whole-number division of the stored layout: both operands rounded first.
@@ -96,13 +107,21 @@ bool SedutaConStato()
 
 FrmVideo::FrmVideo() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    const int k = lMonitor[1].hMonitor != 0 ? 1 : 0;
+    m_unoSchermo = k == 0;
+    if (m_unoSchermo) {
+        // Full-screen over the console: an ordinary window that takes the
+        // operator's keys and clicks (and Alt+Tab), so that they never act
+        // on the console hidden underneath.
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    } else {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("O.B.X."));
 
-    const int k = lMonitor[1].hMonitor != 0 ? 1 : 0;
     const QScreen* schermo = SchermoDelMonitor(lMonitor[size_t(k)].hMonitor);
     m_twX = TwipsPerPixelX(schermo);
     m_twY = TwipsPerPixelY(schermo);
@@ -161,6 +180,8 @@ FrmVideo::FrmVideo() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt:
         e->SetFont(FontIniziale(c.punti, c.bold));
         m_titolo[size_t(n)] = e;
     }
+    // The counts of a vote side by side read in one size.
+    Etichetta::Accomuna({m_titolo[12], m_titolo[11], m_titolo[9], m_titolo[10]});
     m_titolo[13]->SetCaption(QStringLiteral("esito votazione"));
     m_titolo[14]->SetCaption(QStringLiteral("PRENOTAZIONI"));
     m_titolo[15]->SetCaption(QStringLiteral("A  PARLARE"));
@@ -388,9 +409,10 @@ void FrmVideo::PosizionaTitoli(double Q, int F, bool emblemaPiccolo, double larg
         };
         for (const Riga& r : righe) {
             Etichetta* e = m_titolo[size_t(r.cella)];
+            const double w = r.width - Distacco(r.cella);
             e->SetLeft(r.left);
-            e->SetWidth(r.width);
-            e->SetLarghezzaMassima(r.width);
+            e->SetWidth(w);
+            e->SetLarghezzaMassima(w);
             if (r.f) dimensione(r.cella);
         }
     } else {
@@ -411,8 +433,9 @@ void FrmVideo::PosizionaTitoli(double Q, int F, bool emblemaPiccolo, double larg
             {13, 2160, 360, X, larghezzaPosti},
         };
         for (const Riga& r : righe) {
-            m_titolo[size_t(r.cella)]->Move(r.left, r.top, r.width, r.height);
-            m_titolo[size_t(r.cella)]->SetLarghezzaMassima(r.width);
+            const double w = r.width - Distacco(r.cella);
+            m_titolo[size_t(r.cella)]->Move(r.left, r.top, w, r.height);
+            m_titolo[size_t(r.cella)]->SetLarghezzaMassima(w);
             dimensione(r.cella);
         }
     }
@@ -526,11 +549,46 @@ void FrmVideo::Presenza(bool xDentro, int iP)
 
 void FrmVideo::Mostra()
 {
+    if (m_unoSchermo) {
+        if (isVisible()) Attiva();
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
     if (isVisible()) {
         Attiva();
         return;
     }
     show();
+}
+
+void FrmVideo::RidaLaConsole()
+{
+    hide();
+    if (m_precedente && m_precedente != this && m_precedente->isVisible()) {
+        m_precedente->raise();
+        m_precedente->activateWindow();
+    }
+}
+
+void FrmVideo::keyPressEvent(QKeyEvent* e)
+{
+    if (m_unoSchermo && e->key() == Qt::Key_Escape && !m_inCaricamento) {
+        RidaLaConsole();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FrmVideo::mousePressEvent(QMouseEvent* e)
+{
+    // The seat labels and the cells pass their clicks on to the board.
+    if (m_unoSchermo && !m_inCaricamento) {
+        RidaLaConsole();
+        return;
+    }
+    QWidget::mousePressEvent(e);
 }
 
 void FrmVideo::Attiva()
@@ -551,9 +609,11 @@ bool FrmVideo::event(QEvent* e)
     if (e->type() == QEvent::WindowActivate) {
         Attiva();
         // Some window systems hand the focus to every window they map, the
-        // hints notwithstanding: give it back to the console at once, so
-        // that the operator's keys never land on the board.
-        if (m_precedente && m_precedente != this && m_precedente->isVisible()) m_precedente->activateWindow();
+        // hints notwithstanding: on a second monitor give it back to the
+        // console at once, so that the operator's keys never land on the
+        // board.  Over the console the board keeps it.
+        if (!m_unoSchermo && m_precedente && m_precedente != this && m_precedente->isVisible())
+            m_precedente->activateWindow();
     }
     return QWidget::event(e);
 }
@@ -566,6 +626,13 @@ void FrmVideo::closeEvent(QCloseEvent* e)
         // Not while it is being built: it goes once the load is over.
         m_scaricaDopo = true;
         e->ignore();
+        return;
+    }
+    if (m_unoSchermo && e->spontaneous()) {
+        // Alt+F4 over the console: the board steps aside as with Escape,
+        // and keeps what it shows for the next "Presenze Tabellone".
+        e->ignore();
+        RidaLaConsole();
         return;
     }
     if (g_board == this) g_board = nullptr;

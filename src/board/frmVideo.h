@@ -55,8 +55,13 @@ public:
     QFrame* boxPrenota() const { return m_boxPrenota; }
     QLabel* imgStemma() const { return m_imgStemma; }
 
-    // Shows the board modeless, without taking the focus from the console.
+    // Shows the board modeless.  On a second monitor it never takes the
+    // focus from the console.  On the control monitor, where it covers the
+    // console, it takes the focus, and Escape, a click on it or closing it
+    // hides it and hands the operator back to the console.
     void Mostra();
+    // Whether the board stands on the control monitor (no second monitor).
+    bool SulMonitorDiControllo() const { return m_unoSchermo; }
 
     // Twips per pixel of the monitor the board was laid out on.
     double TwipsX() const { return m_twX; }
@@ -66,6 +71,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     friend FrmVideo& frmVideo();
@@ -78,6 +85,8 @@ private:
     void CreaRisultati(double w, double h);
     QStringList PiazzaPosti(bool statoDaTenere);
     void Attiva();
+    // Hides the board from the control monitor and gives the console back.
+    void RidaLaConsole();
 
     double m_twX = 15, m_twY = 15;
     std::array<Etichetta*, kTitoli> m_titolo{};
@@ -87,6 +96,7 @@ private:
     QFrame* m_boxPrenota = nullptr;
     QLabel* m_imgStemma = nullptr;
     QPointer<QWidget> m_precedente;  // the window that had the focus
+    bool m_unoSchermo = false;       // laid out on the control monitor
     bool m_inCaricamento = false;
     bool m_scaricaDopo = false;
 };

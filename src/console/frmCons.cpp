@@ -29,6 +29,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <cmath>
@@ -127,6 +129,20 @@ constexpr double kAltezzaRiga = 315;          // combo boxes and text fields
 constexpr double kLarghezzaDidascalia = 690;  // captions left of a field
 constexpr double kSinistraAlbero = 10224;     // the acts tree, right of the vote frame
 constexpr double kAltezzaBasso = 1872;        // the agenda and vote frames
+
+// Twips a combo box needs for each of its entries to read whole: the widest
+// entry, the room its style takes around the text, and a breath of three
+// pixels each side.
+double LarghezzaVoci(const QComboBox* c, double twX)
+{
+    int testo = 0;
+    for (int i = 0; i < c->count(); ++i) testo = std::max(testo, c->fontMetrics().horizontalAdvance(c->itemText(i)));
+    QStyleOptionComboBox o;
+    o.initFrom(c);
+    o.rect = QRect(0, 0, 1000, std::max(c->height(), 20));
+    const QRect campo = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c);
+    return (testo + 6 + (1000 - campo.width())) * twX;
+}
 
 // Column of the vote panel under whose title figure lblVoto(i) stands:
 // the columns are titled "Presenti", "Quorum", "Favor.", "Contrari",
@@ -714,7 +730,35 @@ void frmCons::DisposizioneIniziale()
     m_cmbArgo[1]->Clear();
     for (size_t k = 1; k < cNomiAtti.size() && !cNomiAtti[k].isEmpty(); ++k) m_cmbArgo[1]->AddItem(cNomiAtti[k]);
 
-    Piazza(m_getTesto[0], 1200, 960, 3492, 852);
+    // Room for the entries of the fixed lists: the act types, the kinds of
+    // sub-item and the item's status each read whole.
+    if (iTipoAssemblea != 4) {
+        // The act type right of the item, as wide as its longest name.
+        const double tipo = std::clamp(LarghezzaVoci(m_cmbArgo[1], m_twX), 1692.0, 2400.0);
+        const double sinistra = 4692 - tipo;
+        Piazza(m_cmbArgo[1], sinistra, 240, tipo, Height(m_cmbArgo[1]));
+        Piazza(m_lblArgo[2], sinistra - 420, 270, 420, 270);
+        SetWidth(m_cmbArgo[0], sinistra - 468 - 840);
+        Piazza(m_cmdArgo[0], 120, 960, 960, 360);
+        Piazza(m_getTesto[0], 1200, 960, 3492, 852);
+        // The pending sub-items take their row up to "Emend." at its end.
+        Piazza(m_cmdArgo[1], 3972, 600, 720, kAltezzaRiga);
+        SetWidth(m_cmbArgo[2], 3972 - 48 - 840);
+        // A sub-item being entered: its description on the row of the
+        // note, which it replaces, and its kind right of "Im. Es." below.
+        Piazza(m_lblArgo[3], 120, 990, kLarghezzaDidascalia, 270);
+        Piazza(m_getDescEme, 840, 960, 3852, kAltezzaRiga);
+        const double genere = std::clamp(LarghezzaVoci(m_cmbArgo[3], m_twX), 1692.0, 3492.0);
+        Piazza(m_cmbArgo[3], 1200, 1410, genere, Height(m_cmbArgo[3]));
+    } else {
+        // The act type takes its row; the status opens the row of the
+        // note, with "Nota" under it and the act's text on their right.
+        Piazza(m_cmbArgo[1], 840, 600, 3852, Height(m_cmbArgo[1]));
+        const double stato = std::clamp(LarghezzaVoci(m_cmbArgo[3], m_twX), 1200.0, 2400.0);
+        Piazza(m_cmbArgo[3], 120, 960, stato, Height(m_cmbArgo[3]));
+        Piazza(m_cmdArgo[0], 120, 1380, 960, 360);
+        Piazza(m_getTesto[0], 180 + stato, 960, 4512 - stato, 852);
+    }
     m_getTesto[0]->show();
 
     m_cmbTipoVoto->Clear();
@@ -863,6 +907,7 @@ void frmCons::AttivaAzzeramento()
         oTabellone->iPorta = iPortaTAB;
         oTabellone->iSegnaliCOM = iRiservato & 1;
         oTabellone->iModelloDisplay = iTipoTAB;
+        oTabellone->NuovaSeduta();
     }
     m_cmdConsiglio[2]->setEnabled(true);
     if (oTabellone) oTabellone->DettaglioTesto(QStringLiteral("0"));

@@ -169,8 +169,23 @@ bool Tabellone::ApreCom()
     passo(s.SetInputLen(0));
     passo(s.SetPortOpen(true));
     if (fallito) {
-        UI().MsgBox(QStringLiteral("Errore su COM") + QString::number(iPorta) + u' ' + cParametri, vbOKOnly,
-                    primo.descrizione);
+        if (!m_guastoDetto) {
+            // Marked first: the frames asked for while the box is up fail
+            // in silence.
+            m_guastoDetto = true;
+            QString dispositivo = s.Dispositivo();
+            if (dispositivo.isEmpty()) dispositivo = DispositivoCom(iPorta);
+            const QString porta = QString::number(iPorta);
+            const QString testo =
+                QStringLiteral("Il tabellone luminoso non risponde: errore su COM%1 %2 (dispositivo %3).\r\n%4\r\n\r\n"
+                               "Controllare che il tabellone sia acceso e collegato, che la riga \"%1=\" di Porte.txt "
+                               "nella cartella dell'archivio indichi il suo dispositivo e che in Configurazione di "
+                               "Sistema il Tabellone sia su Com %1.\r\n\r\n"
+                               "La seduta prosegue: il tabellone riprende appena risponde, e fino ad allora questo "
+                               "avviso non si ripete.")
+                    .arg(porta, cParametri, dispositivo, primo.descrizione);
+            UI().MsgBox(testo, vbExclamation, kTitoloOBX);
+        }
         return false;
     }
     return true;
@@ -254,6 +269,8 @@ void Tabellone::Trasmissione(const QString& cFrame, const QString& cInfo)
             if (condivisa) iStatoCARD = 0;
         }
     }
+    // The board answers again: should it go, the operator is told anew.
+    if (inviato) m_guastoDetto = false;
     if (iTraccia & kBitLog) ScriveLog(cFrame, cInfo, inviato, parallela);
 }
 

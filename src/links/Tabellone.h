@@ -44,10 +44,15 @@ public:
     QString cCodePaginaLed = QStringLiteral("2");  // address of the seat LED map
     int iModelloDisplay = 1;                       // display type 1..6 (iTipoTAB)
 
-    // Opens the board port oComTAB with the settings above; false (after a
-    // message naming the port) when it cannot be opened, false without a
-    // message for a port number of 0 or less.
+    // Opens the board port oComTAB with the settings above; false when it
+    // cannot be opened, false without a message for a port number of 0 or
+    // less.  A board that cannot be reached is told to the operator once
+    // (the port, the device and what to check), not again until a frame
+    // has reached the board or NuovaSeduta is called: the sitting goes on
+    // without it, and every frame tries the line again.
     bool ApreCom();
+    // A new sitting: a board that cannot be reached is told again.
+    void NuovaSeduta() { m_guastoDetto = false; }
     // Closes the board port when it is open.
     void ChiudeCom();
 
@@ -86,6 +91,7 @@ private:
     std::array<QString, 9> m_righe;  // LED rows 1..8 (0 unused), kept between commands
     QString m_ultimo;                // last command kept
     bool m_inTrasmissione = false;   // a frame is on its way (maybe waiting on the operator)
+    bool m_guastoDetto = false;      // the operator knows the board cannot be reached
 };
 
 // The one driver object, created at start-up.

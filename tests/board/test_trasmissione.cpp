@@ -136,11 +136,10 @@ TEST_F(Trasmissione, ParallelaMancanteChiedeRiprovaOAnnulla)
 TEST_F(Trasmissione, PortaNonApribileUnMessaggioEPortaChiusa)
 {
     ScrivePorte(cCartella, {{kPorta, QStringLiteral("/nonexistent/ttyUSB9")}});
-    ui->AttendiMsg(QStringLiteral("Errore su COM3 9600,n,8,1"));
+    ui->AttendiMsg(QStringLiteral("errore su COM3 9600,n,8,1 (dispositivo /nonexistent/ttyUSB9)"), vbOK, true);
     oTabellone->DettaglioLed(kMappa0);
     ASSERT_EQ(ui->Storia().size(), 1u);
-    EXPECT_TRUE(ui->Storia()[0].titolo.contains(QStringLiteral("/nonexistent/ttyUSB9")))
-        << ui->Storia()[0].titolo.toStdString();
+    EXPECT_EQ(ui->Storia()[0].titolo, kTitoloOBX);
     EXPECT_TRUE(Log().endsWith(QStringLiteral("Porta Chiusa\r\n")));
     EXPECT_FALSE(oComTAB.PortOpen());
     // Port 0: no board port, no message.
@@ -314,7 +313,7 @@ TEST_F(Trasmissione, UnFrameChiestoMentreUnAltroAttendeLOperatoreNonParte)
     ScrivePorte(cCartella, {{kPorta, QStringLiteral("/nonexistent/ttyUSB9")}});
     DialoghiConAzione d;
     d.Fallimento = [](const QString& m) { ADD_FAILURE() << m.toStdString(); };
-    d.AttendiMsg(QStringLiteral("Errore su COM3 9600,n,8,1"));
+    d.AttendiMsg(QStringLiteral("errore su COM3 9600,n,8,1"), vbOK, true);
     // While the operator reads the message, the timer sends a page: it
     // composes its rows but does not take the port from under the frame
     // waiting, nor asks anything.

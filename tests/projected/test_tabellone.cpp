@@ -111,8 +111,10 @@ TEST_F(Tabellone, SenzaSecondoMonitorRestaNascostoFinoAMostra)
     EXPECT_TRUE(b.isVisible());
     EXPECT_EQ(attivazioni, 1);
     EXPECT_TRUE(b.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(b.windowFlags() & Qt::WindowDoesNotAcceptFocus);
-    EXPECT_TRUE(b.testAttribute(Qt::WA_ShowWithoutActivating));
+    // Over the console it takes the operator's keys, so that Escape brings
+    // the console back (tests/hands).
+    EXPECT_FALSE(b.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_FALSE(b.testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 TEST_F(Tabellone, PostiDaAPosti)
