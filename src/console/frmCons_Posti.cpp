@@ -28,6 +28,7 @@
 #include "registers/frmDelib.h"
 #include "reports/frmEvent.h"
 #include "shell/Globali.h"
+#include "shell/VotoInCorso.h"
 
 namespace obx {
 
@@ -50,6 +51,18 @@ int PostoDellEtichetta(const Etichetta* e)
 }
 
 int32_t ColorePresente(const Posto& p) { return p.cTipoAN == u"P" ? kBlu : kCiano; }
+
+// A real vote in hand: open, waiting for its close once the central has
+// ended its data, being armed or being closed.  The agenda and the acts
+// under it stay as they are; a test vote leaves them free.  F8 and the
+// service button that replays it ask the same question.
+bool VotoRealeInMano()
+{
+    if (iModoVoto & kVotoReale) return true;
+    if (!VotoInCorso()) return false;
+    if (oVoto.RaccoglieTasti()) return (oVoto.ModoApertura() & kVotoProva) == 0;
+    return (iModoVoto & kVotoProva) == 0;
+}
 
 }  // namespace
 
@@ -556,7 +569,7 @@ void frmCons::Form_KeyDown(int& KeyCode, int Shift)
         break;
     case 119:
         KeyCode = 0;
-        if (iModoVoto & kVotoReale) break;
+        if (VotoRealeInMano()) break;
         if (iTipoAssemblea == 4) {
             if (ctrl)
                 EliminaAttoDaTasto();
