@@ -827,12 +827,14 @@ void GrigliaDati::Aggiorna()
 {
     if (!m_modello->m_aperta) return;
     const int riga = RigaCorrente(), colonna = ColonnaCorrente();
+    const bool daSola = m_correnteDaSola;
     const int scorrimento = verticalScrollBar()->value();
     ModelloGriglia::Sorgente s = m_modello->m_sorgente;
     m_modello->Apri(s);
     m_selezione.clear();
     m_modello->CompletaConteggio();  // the view goes back where it stood
     if (riga >= 0 && riga < m_modello->rowCount()) ImpostaCorrente(riga, colonna);
+    m_correnteDaSola = daSola && RigaCorrente() >= 0;
     verticalScrollBar()->setValue(scorrimento);
 }
 
@@ -899,6 +901,7 @@ QString GrigliaDati::TestoCella(int riga, int colonna) const
 
 int GrigliaDati::RigaCorrente() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 int GrigliaDati::ColonnaCorrente() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+int GrigliaDati::RigaScelta() const { return m_correnteDaSola ? -1 : RigaCorrente(); }
 
 void GrigliaDati::ImpostaCorrente(int riga, int colonna)
 {
@@ -954,9 +957,21 @@ bool GrigliaDati::EliminaRiga(int riga)
     return m_modello->Elimina(riga);
 }
 
+void GrigliaDati::focusInEvent(QFocusEvent* e)
+{
+    // Taking the focus without a current cell, the view makes its first cell
+    // current: nobody chose that row.
+    const bool cera = currentIndex().isValid();
+    m_inIngresso = true;
+    QTableView::focusInEvent(e);
+    m_inIngresso = false;
+    if (!cera && currentIndex().isValid()) m_correnteDaSola = true;
+}
+
 void GrigliaDati::currentChanged(const QModelIndex& corrente, const QModelIndex& precedente)
 {
     QTableView::currentChanged(corrente, precedente);
+    if (!m_inIngresso) m_correnteDaSola = false;
     const int r = m_modello->m_rigaModifica;
     if (r >= 0 && corrente.row() != r && !m_inSalvataggio) SalvaModifiche();
 }
@@ -979,7 +994,9 @@ void GrigliaDati::selectionChanged(const QItemSelection& scelte, const QItemSele
 QItemSelectionModel::SelectionFlags GrigliaDati::selectionCommand(const QModelIndex& indice, const QEvent* evento) const
 {
     // Rows are selected with their selectors at the left; a click or a move
-    // among the cells only moves the current cell and lets go of the rows.
+    // among the cells only moves the current cell and lets go of the rows
+    // (unless the window wants a click to choose its row).
+    if (m_sceltaConClic) return QTableView::selectionCommand(indice, evento);
     if (evento) {
         switch (evento->type()) {
         case QEvent::MouseButtonPress:
