@@ -518,6 +518,8 @@ public:
         if (o == Qt::Horizontal) return s >= 0 && s < int(m_colonne.size()) ? m_colonne[size_t(s)].titolo : QString();
         if (RigaNuova(s) && s != m_rigaModifica) return QStringLiteral("*");
         if (s == m_rigaModifica) return QStringLiteral("\u270E");
+        // The record selector of the row chosen as current.
+        if (m_griglia->m_segnaScelta && s == m_griglia->RigaScelta()) return QStringLiteral("\u25BA");
         return QString();
     }
 
@@ -965,13 +967,24 @@ void GrigliaDati::focusInEvent(QFocusEvent* e)
     m_inIngresso = true;
     QTableView::focusInEvent(e);
     m_inIngresso = false;
-    if (!cera && currentIndex().isValid()) m_correnteDaSola = true;
+    if (!cera && currentIndex().isValid()) {
+        m_correnteDaSola = true;
+        SegnaScelta(-1, currentIndex().row());
+    }
+}
+
+void GrigliaDati::SegnaScelta(int prima, int dopo)
+{
+    if (!m_segnaScelta) return;
+    for (int r : {prima, dopo})
+        if (r >= 0 && r < m_modello->rowCount()) emit m_modello->headerDataChanged(Qt::Vertical, r, r);
 }
 
 void GrigliaDati::currentChanged(const QModelIndex& corrente, const QModelIndex& precedente)
 {
     QTableView::currentChanged(corrente, precedente);
     if (!m_inIngresso) m_correnteDaSola = false;
+    SegnaScelta(precedente.isValid() ? precedente.row() : -1, corrente.isValid() ? corrente.row() : -1);
     const int r = m_modello->m_rigaModifica;
     if (r >= 0 && corrente.row() != r && !m_inSalvataggio) SalvaModifiche();
 }

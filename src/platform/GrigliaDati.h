@@ -103,6 +103,9 @@ public:
     int RigaScelta() const;
     // A click on a cell, and the keys, choose rows as the selectors do.
     void SceltaConClic(bool scelta) { m_sceltaConClic = scelta; }
+    // The row selector of the row chosen as current (RigaScelta) shows an
+    // arrow, so that the choice stays in view when the grid loses the focus.
+    void SegnaRigaScelta(bool segna) { m_segnaScelta = segna; }
     int ColonnaCorrente() const;
     void ImpostaCorrente(int riga, int colonna);
     // Bookmarks of the selected rows in the order of selection.
@@ -145,10 +148,12 @@ private:
     friend class ModelloGriglia;
     void Segnala(const Errore& e);
     void Adatta();
+    void SegnaScelta(int prima, int dopo);
     ModelloGriglia* m_modello = nullptr;
     QList<qint64> m_selezione;
     bool m_inSalvataggio = false;
     bool m_sceltaConClic = false;
+    bool m_segnaScelta = false;
     bool m_inIngresso = false;      // inside the view's own focus-in
     bool m_correnteDaSola = false;  // the current cell placed by the view itself
 };

@@ -334,6 +334,9 @@ frmEvent::frmEvent(QWidget* padre) : QWidget(padre, Qt::Window)
 
     broEventi = new GrigliaDati(this);
     broEventi->setObjectName(QStringLiteral("broEventi"));
+    // The row a click made current is the one "Salva" writes to: its
+    // selector shows it, also while the note is typed.
+    broEventi->SegnaRigaScelta(true);
     lblNota = new QLabel(QStringLiteral("Varia Nota corrente:"), this);
     lblNota->setObjectName(QStringLiteral("lblNota"));
     lblNota->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

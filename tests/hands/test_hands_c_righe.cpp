@@ -150,6 +150,8 @@ TEST_F(RigheEventi, NoteIsStoredOnTheRowClicked)
     ASSERT_GT(righe, 8);
     ClicCella(g, 6, 1);
     EXPECT_EQ(g->RigaCorrente(), 6);
+    // Its selector shows the choice, also once the note has the focus.
+    EXPECT_EQ(g->model()->headerData(6, Qt::Vertical).toString(), QStringLiteral("\u25BA"));
     QTest::mouseClick(f->getNota, Qt::LeftButton, Qt::NoModifier, f->getNota->rect().center());
     QTest::keyClicks(f->getNota, QStringLiteral("arrivato tardi"));
     f->cmdEventi(3)->click();
@@ -172,8 +174,9 @@ TEST_F(RigheEventi, WithoutAChosenRowSalvaSaysSoAndStoresNothing)
     // nobody chose that row.
     g->setFocus(Qt::TabFocusReason);
     Gira();
-    EXPECT_GE(g->RigaCorrente(), 0);
+    ASSERT_GE(g->RigaCorrente(), 0);
     EXPECT_EQ(g->RigaScelta(), -1);
+    EXPECT_TRUE(g->model()->headerData(g->RigaCorrente(), Qt::Vertical).toString().isEmpty());
     f->getNota->setText(QStringLiteral("senza riga"));
     (*ui)->AttendiMsg(QStringLiteral("Selezionare un Evento"));
     f->cmdEventi(3)->click();
