@@ -1250,7 +1250,14 @@ bool frmCons::eventFilter(QObject* o, QEvent* e)
         if (!m_scaricata && o == m_txtOBX && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) txtOBX_Click();
         break;
     case QEvent::FocusIn:
-        if (!m_scaricata && o == m_getIDAtto) getIDAtto_GotFocus();
+        if (!m_scaricata && o == m_getIDAtto) {
+            getIDAtto_GotFocus();
+            // The identifier proposed is replaced by what the operator types,
+            // the field entered by a click as by Tab.
+            const QString id = m_getIDAtto->text();
+            if (!id.isEmpty() && id == m_getIDAtto->property("obxIdProposto").toString())
+                SelezionaProposta(m_getIDAtto, static_cast<QFocusEvent*>(e)->reason());
+        }
         break;
     default: break;
     }

@@ -279,8 +279,9 @@ void frmCons::cmdServizio_Click(int Index)
 
     // While a vote is in hand (also one whose central ended its data and
     // that waits for its close) nothing may change the act, the acts or the
-    // kind of the vote under it.
-    if (VotoInCorso() && (Index == 0 || Index == 4 || Index == 5)) return;
+    // kind of the vote under it.  Button 0 is F8, which asks that itself: the
+    // button and its key agree, during a test vote too.
+    if (VotoInCorso() && (Index == 4 || Index == 5)) return;
 
     int tasto = 0;
     int maiuscole = 0;

@@ -28,6 +28,7 @@
 #include "registers/frmDelib.h"
 #include "reports/frmEvent.h"
 #include "shell/Globali.h"
+#include "shell/VotoInCorso.h"
 
 namespace obx {
 
@@ -50,6 +51,18 @@ int PostoDellEtichetta(const Etichetta* e)
 }
 
 int32_t ColorePresente(const Posto& p) { return p.cTipoAN == u"P" ? kBlu : kCiano; }
+
+// A real vote in hand: open, waiting for its close once the central has
+// ended its data, being armed or being closed.  The agenda and the acts
+// under it stay as they are; a test vote leaves them free.  F8 and the
+// service button that replays it ask the same question.
+bool VotoRealeInMano()
+{
+    if (iModoVoto & kVotoReale) return true;
+    if (!VotoInCorso()) return false;
+    if (oVoto.RaccoglieTasti()) return (oVoto.ModoApertura() & kVotoProva) == 0;
+    return (iModoVoto & kVotoProva) == 0;
+}
 
 }  // namespace
 
@@ -285,7 +298,7 @@ void frmCons::ChiamaVotante(int iP)
 // ---------------------------------------------------------------------------
 // Substitutions
 
-void frmCons::CompletaSostituzione(int iP, int Index, int iCodice)
+void frmCons::CompletaSostituzione(int iP, int, int iCodice)
 {
     QPointer<frmCons> io(this);
     if (iCodice == 2) {
@@ -302,14 +315,19 @@ void frmCons::CompletaSostituzione(int iP, int Index, int iCodice)
     if (!SeggioValido(iPostoUscente) || !SeggioValido(iPostoEntrante) || !SeggioValido(iP)) return;
 
     if (iEsce) {
-        Posto& p = aPosti[size_t(iP)];
+        // The replaced person leaves, whichever seat the dialog was opened
+        // from (the chair may replace the mayor): after the exchange his
+        // record carries the status of the one who came in, present, so the
+        // toggle takes him out, with his key if a vote is open.
+        const int iU = iPostoUscente;
+        Posto& p = aPosti[size_t(iU)];
         if (VotoRealeAperto() &&
             (p.iStato & (kPresenteNonVotante | kAventeDiritto | kAssenteDichiarato)) == kAventeDiritto)
-            CorreggeVoto(iP);
-        QString l = CambiaPresenza(iP, Index, true);
+            CorreggeVoto(iU);
+        QString l = CambiaPresenza(iU, p.iPulsanteAN, true);
         if (!l.isEmpty()) {
             if (VotoRealeAperto()) l = l.toLower();
-            SalvaEvento(l, aPosti[size_t(iP)].cNomeAN);
+            SalvaEvento(l, aPosti[size_t(iU)].cNomeAN);
             if (!io || m_scaricata) return;
         }
     }
@@ -343,8 +361,28 @@ QString frmCons::NuovoConsigliere(int iP, int Index, QString& cNome)
     }
     QPointer<frmCons> io(this);
     const QString precedente = aPosti[size_t(iP)].cNomeAN;
+    // The previous occupant as the running vote knows him: his position in
+    // the per-seat strings and his name in the voters' lists.
+    const int codicePrecedente = aPosti[size_t(iP)].bCodiceAN;
+    const QString brevePrecedente = TrimSpazi(aPosti[size_t(iP)].cNomeBreveAN);
+    const bool votava = (aPosti[size_t(iP)].iStato & (kPresente | kAventeDiritto)) == (kPresente | kAventeDiritto);
     if (!ScambiaPosto(iP, iScelta)) return QStringLiteral("_");
     Posto& p = aPosti[size_t(iP)];
+    if (VotoRealeAperto()) {
+        // He leaves during a vote as any member leaving does: his key and
+        // the mark that he keyed go from the row, so that what is stored
+        // per person agrees with the totals; the newcomer votes from now.
+        if (votava) {
+            cTastiRicevuti.Set(codicePrecedente, QChar(0));
+            cVoti.Set(codicePrecedente, u'0');
+            lstVotanti()->RimuoviTesto(brevePrecedente);
+        } else if (p.cVoto == u"*") {
+            lstAssenti()->RimuoviTesto(brevePrecedente);
+        }
+        p.cVoto = QStringLiteral("0");
+        if ((p.iStato & (kPresenteNonVotante | kAventeDiritto | kAssenteDichiarato)) == kAventeDiritto)
+            lstVotanti()->AddItem(TrimSpazi(p.cNomeBreveAN));
+    }
     cNomeOspite = precedente;
     cNome = p.cNomeAN;
     const QString breve = TrimSpazi(p.cNomeBreveAN);
@@ -531,7 +569,7 @@ void frmCons::Form_KeyDown(int& KeyCode, int Shift)
         break;
     case 119:
         KeyCode = 0;
-        if (iModoVoto & kVotoReale) break;
+        if (VotoRealeInMano()) break;
         if (iTipoAssemblea == 4) {
             if (ctrl)
                 EliminaAttoDaTasto();

@@ -1,5 +1,8 @@
 #include "platform/Eventi.h"
 
+#include <QEvent>
+#include <QLineEdit>
+
 namespace obx {
 
 int PulsanteDi(Qt::MouseButton b)
@@ -22,5 +25,59 @@ int ShiftDi(Qt::KeyboardModifiers m)
 }
 
 bool DaAltraFinestra(Qt::FocusReason r) { return r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason; }
+
+namespace {
+
+// Stands on a field from its focus-in by a click to the press of that
+// click, which it takes; gone at the first sign that the press is not
+// coming (the focus or a key elsewhere).
+class PressioneDiIngresso : public QObject {
+public:
+    static constexpr const char* kNome = "obxPressioneDiIngresso";
+    explicit PressioneDiIngresso(QLineEdit* campo) : QObject(campo), m_campo(campo)
+    {
+        setObjectName(QString::fromLatin1(kNome));
+        campo->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o != m_campo) return false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_campo->selectAll();
+            Finito();
+            return true;
+        case QEvent::FocusOut:
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Hide: Finito(); return false;
+        default: return false;
+        }
+    }
+
+private:
+    void Finito()
+    {
+        m_campo->removeEventFilter(this);
+        setObjectName(QString());
+        deleteLater();
+    }
+    QLineEdit* m_campo;
+};
+
+}  // namespace
+
+void SelezionaProposta(QLineEdit* campo, Qt::FocusReason motivo)
+{
+    if (!campo) return;
+    campo->selectAll();
+    if (motivo != Qt::MouseFocusReason) return;
+    // One watcher a field: a second focus-in before the press replaces none.
+    if (campo->findChild<QObject*>(QString::fromLatin1(PressioneDiIngresso::kNome), Qt::FindDirectChildrenOnly)) return;
+    new PressioneDiIngresso(campo);
+}
 
 }  // namespace obx

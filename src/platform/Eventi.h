@@ -6,6 +6,8 @@
 
 #include <Qt>
 
+class QLineEdit;
+
 namespace obx {
 
 // Button: 1 left, 2 right, 4 middle, 0 any other.
@@ -16,5 +18,13 @@ int ShiftDi(Qt::KeyboardModifiers m);
 // the operator switching windows), not from the operator moving between
 // fields.
 bool DaAltraFinestra(Qt::FocusReason r);
+
+// Selects the whole text of a field that has just been given a value the
+// window proposes, so that what the operator types replaces it, however
+// the field took the focus (motivo, the reason of its focus-in).  Reached
+// by a click, the field would lose the selection to the press that gave it
+// the focus: that press only enters the field; the next one places the
+// cursor as usual.
+void SelezionaProposta(QLineEdit* campo, Qt::FocusReason motivo);
 
 }  // namespace obx

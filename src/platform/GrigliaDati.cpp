@@ -518,6 +518,8 @@ public:
         if (o == Qt::Horizontal) return s >= 0 && s < int(m_colonne.size()) ? m_colonne[size_t(s)].titolo : QString();
         if (RigaNuova(s) && s != m_rigaModifica) return QStringLiteral("*");
         if (s == m_rigaModifica) return QStringLiteral("\u270E");
+        // The record selector of the row chosen as current.
+        if (m_griglia->m_segnaScelta && s == m_griglia->RigaScelta()) return QStringLiteral("\u25BA");
         return QString();
     }
 
@@ -827,12 +829,14 @@ void GrigliaDati::Aggiorna()
 {
     if (!m_modello->m_aperta) return;
     const int riga = RigaCorrente(), colonna = ColonnaCorrente();
+    const bool daSola = m_correnteDaSola;
     const int scorrimento = verticalScrollBar()->value();
     ModelloGriglia::Sorgente s = m_modello->m_sorgente;
     m_modello->Apri(s);
     m_selezione.clear();
     m_modello->CompletaConteggio();  // the view goes back where it stood
     if (riga >= 0 && riga < m_modello->rowCount()) ImpostaCorrente(riga, colonna);
+    m_correnteDaSola = daSola && RigaCorrente() >= 0;
     verticalScrollBar()->setValue(scorrimento);
 }
 
@@ -899,6 +903,7 @@ QString GrigliaDati::TestoCella(int riga, int colonna) const
 
 int GrigliaDati::RigaCorrente() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
 int GrigliaDati::ColonnaCorrente() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+int GrigliaDati::RigaScelta() const { return m_correnteDaSola ? -1 : RigaCorrente(); }
 
 void GrigliaDati::ImpostaCorrente(int riga, int colonna)
 {
@@ -954,9 +959,32 @@ bool GrigliaDati::EliminaRiga(int riga)
     return m_modello->Elimina(riga);
 }
 
+void GrigliaDati::focusInEvent(QFocusEvent* e)
+{
+    // Taking the focus without a current cell, the view makes its first cell
+    // current: nobody chose that row.
+    const bool cera = currentIndex().isValid();
+    m_inIngresso = true;
+    QTableView::focusInEvent(e);
+    m_inIngresso = false;
+    if (!cera && currentIndex().isValid()) {
+        m_correnteDaSola = true;
+        SegnaScelta(-1, currentIndex().row());
+    }
+}
+
+void GrigliaDati::SegnaScelta(int prima, int dopo)
+{
+    if (!m_segnaScelta) return;
+    for (int r : {prima, dopo})
+        if (r >= 0 && r < m_modello->rowCount()) emit m_modello->headerDataChanged(Qt::Vertical, r, r);
+}
+
 void GrigliaDati::currentChanged(const QModelIndex& corrente, const QModelIndex& precedente)
 {
     QTableView::currentChanged(corrente, precedente);
+    if (!m_inIngresso) m_correnteDaSola = false;
+    SegnaScelta(precedente.isValid() ? precedente.row() : -1, corrente.isValid() ? corrente.row() : -1);
     const int r = m_modello->m_rigaModifica;
     if (r >= 0 && corrente.row() != r && !m_inSalvataggio) SalvaModifiche();
 }
@@ -979,7 +1007,9 @@ void GrigliaDati::selectionChanged(const QItemSelection& scelte, const QItemSele
 QItemSelectionModel::SelectionFlags GrigliaDati::selectionCommand(const QModelIndex& indice, const QEvent* evento) const
 {
     // Rows are selected with their selectors at the left; a click or a move
-    // among the cells only moves the current cell and lets go of the rows.
+    // among the cells only moves the current cell and lets go of the rows
+    // (unless the window wants a click to choose its row).
+    if (m_sceltaConClic) return QTableView::selectionCommand(indice, evento);
     if (evento) {
         switch (evento->type()) {
         case QEvent::MouseButtonPress:

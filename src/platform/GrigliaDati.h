@@ -22,7 +22,11 @@
 //    table finds it.  SelBookmarks: the rows the operator selected with the
 //    row selectors at the left (click, Ctrl+click adds, Shift+click a
 //    range), in the order he selected them.  A click on a cell only moves
-//    the current cell and clears the selection of rows.
+//    the current cell and clears the selection of rows; with
+//    SceltaConClic(true) it chooses the row as well (Ctrl adds, Shift a
+//    range, the keys move the choice), so that the row shown current is
+//    the one selected.  RigaScelta: the current row when the operator put
+//    it there, not when the view placed it by itself on taking the focus.
 //  - Editing.  Off until ConsentiModifica / ConsentiAggiunta /
 //    ConsentiEliminazione.  Each typed value is checked against its field
 //    at once (Recordset::CheckField): a text too long, a number out of
@@ -94,6 +98,14 @@ public:
     QString TestoCella(int riga, int colonna) const;
     // The current cell; -1 when there is none.
     int RigaCorrente() const;
+    // The current row when the operator (or the program) put it there; -1
+    // when there is none or the view placed it by itself on the focus-in.
+    int RigaScelta() const;
+    // A click on a cell, and the keys, choose rows as the selectors do.
+    void SceltaConClic(bool scelta) { m_sceltaConClic = scelta; }
+    // The row selector of the row chosen as current (RigaScelta) shows an
+    // arrow, so that the choice stays in view when the grid loses the focus.
+    void SegnaRigaScelta(bool segna) { m_segnaScelta = segna; }
     int ColonnaCorrente() const;
     void ImpostaCorrente(int riga, int colonna);
     // Bookmarks of the selected rows in the order of selection.
@@ -130,14 +142,20 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indice,
                                                          const QEvent* evento = nullptr) const override;
     void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 
 private:
     friend class ModelloGriglia;
     void Segnala(const Errore& e);
     void Adatta();
+    void SegnaScelta(int prima, int dopo);
     ModelloGriglia* m_modello = nullptr;
     QList<qint64> m_selezione;
     bool m_inSalvataggio = false;
+    bool m_sceltaConClic = false;
+    bool m_segnaScelta = false;
+    bool m_inIngresso = false;      // inside the view's own focus-in
+    bool m_correnteDaSola = false;  // the current cell placed by the view itself
 };
 
 // The message of a failure as the grid windows show it: "Errore: " & number

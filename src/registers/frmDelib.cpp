@@ -379,9 +379,16 @@ bool frmDelib::eventFilter(QObject* o, QEvent* e)
     const int i = IndiceCampo(o);
     if (i < 0) return QWidget::eventFilter(o, e);
     switch (e->type()) {
-    case QEvent::FocusIn:
-        if (!DaAltraFinestra(static_cast<QFocusEvent*>(e)->reason())) getDelibera_GotFocus(i);
+    case QEvent::FocusIn: {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (DaAltraFinestra(motivo)) break;
+        const QString prima = Testo(i);
+        getDelibera_GotFocus(i);
+        // A value proposed on entry is replaced by what the operator types,
+        // the field entered by a click as by Tab.
+        if (Testo(i) != prima) SelezionaProposta(qobject_cast<QLineEdit*>(o), motivo);
         break;
+    }
     case QEvent::FocusOut:
         if (!DaAltraFinestra(static_cast<QFocusEvent*>(e)->reason())) getDelibera_LostFocus(i);
         break;

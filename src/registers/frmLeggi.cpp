@@ -239,7 +239,13 @@ bool frmLeggi::eventFilter(QObject* o, QEvent* e)
     if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
         const bool altra = DaAltraFinestra(static_cast<QFocusEvent*>(e)->reason());
         if (!altra) {
-            if (e->type() == QEvent::FocusIn && o == m_getLegge[2]) getLegge_GotFocus(2);
+            if (e->type() == QEvent::FocusIn && o == m_getLegge[2]) {
+                getLegge_GotFocus(2);
+                // The identifier proposed is replaced by what the operator
+                // types, the field entered by a click as by Tab.
+                if (!xModifica && !m_idProposto.isEmpty() && Testo(2) == m_idProposto)
+                    SelezionaProposta(qobject_cast<QLineEdit*>(o), static_cast<QFocusEvent*>(e)->reason());
+            }
             if (e->type() == QEvent::FocusOut && o == m_cmbLegge[0]) cmbLegge_LostFocus(0);
         }
     }

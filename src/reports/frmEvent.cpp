@@ -334,6 +334,9 @@ frmEvent::frmEvent(QWidget* padre) : QWidget(padre, Qt::Window)
 
     broEventi = new GrigliaDati(this);
     broEventi->setObjectName(QStringLiteral("broEventi"));
+    // The row a click made current is the one "Salva" writes to: its
+    // selector shows it, also while the note is typed.
+    broEventi->SegnaRigaScelta(true);
     lblNota = new QLabel(QStringLiteral("Varia Nota corrente:"), this);
     lblNota->setObjectName(QStringLiteral("lblNota"));
     lblNota->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -494,13 +497,21 @@ void frmEvent::cmdEventi_Click(int Index)
 
 void frmEvent::SalvaNota()
 {
+    // The note goes to the first row selected or, without one, to the row
+    // the operator made current with a click in its cells; with neither the
+    // window says so rather than store nothing in silence.
     const QList<qint64> scelti = broEventi->SelBookmarks();
-    if (scelti.isEmpty()) return;
+    qint64 segno = scelti.isEmpty() ? -1 : scelti.first();
+    if (segno < 0 && broEventi->RigaScelta() >= 0) segno = broEventi->Segnalibro(broEventi->RigaScelta());
+    if (segno < 0) {
+        UI().MsgBox(QStringLiteral("Selezionare un Evento"), vbOKOnly, kTitoloOBX);
+        return;
+    }
     // The record set was closed under the window (the archive reopened).
     if (!Eventi().IsOpen() && !ApreEventi()) return;
     Recordset& rs = Eventi();
     try {
-        rs.SetBookmark(scelti.first());
+        rs.SetBookmark(segno);
         rs.Edit();
         rs.SetField(QStringLiteral("cDettaglioEV"), PadTaglia(getNota->text(), kLunghezzaNota));
         rs.Update();

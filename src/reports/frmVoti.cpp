@@ -61,6 +61,9 @@ frmVoti::frmVoti(QWidget* padre) : QWidget(padre, Qt::Window)
     broVoti = new GrigliaDati(this);
     broVoti->setObjectName(QStringLiteral("broVoti"));
     broVoti->setAccessibleName(QStringLiteral("Votazioni"));
+    // A click in a row chooses that vote for "Stampa": the row shown current
+    // is the one printed.
+    broVoti->SceltaConClic(true);
 
     dbfVelmora = new QLabel(QStringLiteral("Votazioni"), this);
     dbfVelmora->setObjectName(QStringLiteral("dbfVelmora"));

@@ -219,7 +219,14 @@ bool frmConfig::eventFilter(QObject* o, QEvent* e)
 {
     // Entered by the installer, not given back by another window closing.
     if (o == getConfig[5] && e->type() == QEvent::FocusIn) {
-        if (!DaAltraFinestra(static_cast<QFocusEvent*>(e)->reason())) getConfig_GotFocus(5);
+        const Qt::FocusReason motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (!DaAltraFinestra(motivo)) {
+            const QString prima = getConfig[5]->text();
+            getConfig_GotFocus(5);
+            // The unit proposed is replaced by what the installer types, the
+            // field entered by a click as by Tab.
+            if (getConfig[5]->text() != prima) SelezionaProposta(getConfig[5], motivo);
+        }
     }
     return QDialog::eventFilter(o, e);
 }

@@ -271,7 +271,9 @@ TEST_F(Servizio, RifiutatiDuranteUnaVotazione)
             f->cmdServizio_Click(5);
             Sceglie(f, QString());
             f->cmdServizio_Click(5);  // not even "Selezionare un Atto"
-            f->cmdServizio_Click(0);
+            // Button 0 is F8, which a test vote does not block (the hands
+            // tests follow it there).
+            if (modo != 2) f->cmdServizio_Click(0);
         }
         EXPECT_EQ(scelte, 0);
         EXPECT_EQ(f->cmbArgo(0)->ListIndex(), -1);

@@ -61,8 +61,9 @@ TEST_F(FinestraEventi, GridShowsTheLogInItsColumnsAndTakesNoTyping)
 TEST_F(FinestraEventi, NoteIsStoredOnTheFirstSelectedRowInItsThirtyCharacters)
 {
     frmEvent* f = BancoEventi::Finestra();
-    // Nothing selected: nothing stored.
+    // Nothing chosen: nothing stored, and the window says so.
     f->getNota->setText(QStringLiteral("senza riga"));
+    (*ui)->AttendiMsg(QStringLiteral("Selezionare un Evento"));
     f->cmdEventi(3)->click();
     for (int r = 0; r < 22; ++r) EXPECT_TRUE(Nota(r).isEmpty()) << r;
 
