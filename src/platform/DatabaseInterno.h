@@ -102,6 +102,11 @@ constexpr const char* kTestoConversione = "Errore di conversione del tipo di dat
 Errore ErroreDaSql(const QSqlError& e, const QString& contesto = QString());
 void Prepara(QSqlQuery& q, const QString& sql);
 void EseguiQ(QSqlQuery& q);
+// The next row of a statement run by EseguiQ or Esegui; false past the
+// last one.  A row the engine cannot produce (a failure of its own, of an
+// expression, of the file) throws: it is never taken for the end of the
+// rows.
+bool Avanti(QSqlQuery& q);
 QSqlQuery Esegui(const Database::Stato& s, const QString& sql, const QVariantList& valori = {});
 void VerificaAperto(const std::shared_ptr<Database::Stato>& s);
 
