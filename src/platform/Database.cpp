@@ -352,7 +352,7 @@ static std::shared_ptr<Database::Stato> ApriConnessione(const QString& percorso,
         const QVariant h = db.driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
             s->handle = *static_cast<sqlite3* const*>(h.constData());
-        if (!s->handle || !RegistraFunzioni(s->handle)) {
+        if (!s->handle || !RegistraFunzioni(s->handle, s.get())) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(s->nomeConnessione);
@@ -470,6 +470,13 @@ void Database::Create(const QString& percorso)
 void Database::Close() { ChiudiConnessione(m_stato); }
 
 sqlite3* Database::Motore() const { return m_stato && m_stato->aperto ? m_stato->handle : nullptr; }
+
+void Database::ImpostaFermaCalcolo(int (*ferma)(void*), void* dato)
+{
+    if (!m_stato) return;
+    m_stato->fermaCalcolo = ferma;
+    m_stato->datoFerma = ferma ? dato : nullptr;
+}
 
 QSqlDatabase Database::Connessione() const
 {
