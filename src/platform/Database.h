@@ -203,9 +203,9 @@ public:
     // the limits a caller sets on one statement's work.
     sqlite3* Motore() const;
     // While set, the archive's own functions that scan a value (LIKE, GLOB,
-    // instr, replace) call `ferma` every so many steps of their scan; an
-    // answer other than 0 stops the statement as interrupted, as the
-    // engine's progress handler (same signature) stops it between its
+    // instr, replace, the trims) call `ferma` every so many steps of their
+    // scan; an answer other than 0 stops the statement as interrupted, as
+    // the engine's progress handler (same signature) stops it between its
     // steps, so that one long call is stopped too.  Null: never asked.
     void ImpostaFermaCalcolo(int (*ferma)(void*), void* dato);
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace obx {
 
@@ -381,6 +383,63 @@ void FnReplace(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_text64(ctx, out.data(), sqlite3_uint64(out.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// trim(X[, Y]), ltrim, rtrim: the characters of Y (a blank without it)
+// taken off the ends of X; `lati` says which ends (1 the left, 2 the
+// right).
+void FnTrim(sqlite3_context* ctx, int argc, sqlite3_value** argv, int lati)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    const unsigned char* x = sqlite3_value_text(argv[0]);
+    if (!x) return;
+    unsigned nX = unsigned(sqlite3_value_bytes(argv[0]));
+    // The characters of the set, each as its bytes.
+    std::vector<std::pair<const unsigned char*, unsigned>> insieme;
+    if (argc == 1) {
+        insieme.emplace_back(reinterpret_cast<const unsigned char*>(" "), 1u);
+    } else {
+        const unsigned char* y = sqlite3_value_text(argv[1]);
+        if (!y) return;
+        for (const unsigned char* z = y; *z;) {
+            const unsigned char* inizio = z;
+            SaltaUtf8(z);
+            insieme.emplace_back(inizio, unsigned(z - inizio));
+        }
+    }
+    Guardia g(ctx);
+    // The length of the member of the set that `pezzo` matches, 0 if none;
+    // -1 when the guard stopped the scan.
+    auto membro = [&](auto&& confronta) -> long {
+        for (const auto& [c, n] : insieme) {
+            if (g.Ferma()) return -1;
+            if (confronta(c, n)) return long(n);
+        }
+        return 0;
+    };
+    if (!insieme.empty()) {
+        if (lati & 1)
+            while (nX > 0) {
+                const long n =
+                    membro([&](const unsigned char* c, unsigned k) { return k <= nX && std::memcmp(x, c, k) == 0; });
+                if (n < 0) return Guardia::Interrompe(ctx);
+                if (n == 0) break;
+                x += n;
+                nX -= unsigned(n);
+            }
+        if (lati & 2)
+            while (nX > 0) {
+                const long n = membro(
+                    [&](const unsigned char* c, unsigned k) { return k <= nX && std::memcmp(x + nX - k, c, k) == 0; });
+                if (n < 0) return Guardia::Interrompe(ctx);
+                if (n == 0) break;
+                nX -= unsigned(n);
+            }
+    }
+    sqlite3_result_text(ctx, reinterpret_cast<const char*>(x), int(nX), SQLITE_TRANSIENT);
+}
+void FnTrimEntrambi(sqlite3_context* ctx, int argc, sqlite3_value** argv) { FnTrim(ctx, argc, argv, 3); }
+void FnTrimSinistra(sqlite3_context* ctx, int argc, sqlite3_value** argv) { FnTrim(ctx, argc, argv, 1); }
+void FnTrimDestra(sqlite3_context* ctx, int argc, sqlite3_value** argv) { FnTrim(ctx, argc, argv, 2); }
+
 bool ArgNullo(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i)
@@ -462,7 +521,7 @@ bool RegistraFunzioni(sqlite3* h, Database::Stato* s)
         bool det;
         int codifica;  // of the texts the function reads
     };
-    // glob, instr and replace take the place of the engine's own, as
+    // glob, instr, replace and the trims take the place of the engine's own, as
     // harmless as those: usable wherever those were.
     static const F funzioni[] = {
         {"like", 2, FnLike, true, SQLITE_UTF16},
@@ -470,6 +529,12 @@ bool RegistraFunzioni(sqlite3* h, Database::Stato* s)
         {"glob", 2, FnGlob, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
         {"instr", 2, FnInstr, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
         {"replace", 3, FnReplace, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
+        {"trim", 1, FnTrimEntrambi, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
+        {"trim", 2, FnTrimEntrambi, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
+        {"ltrim", 1, FnTrimSinistra, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
+        {"ltrim", 2, FnTrimSinistra, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
+        {"rtrim", 1, FnTrimDestra, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
+        {"rtrim", 2, FnTrimDestra, true, SQLITE_UTF8 | SQLITE_INNOCUOUS},
         {"jleft", 2, FnLeft, true, SQLITE_UTF16},
         {"jright", 2, FnRight, true, SQLITE_UTF16},
         {"jmid", 2, FnMid, true, SQLITE_UTF16},

@@ -1,8 +1,8 @@
 // The table grid when its filter cannot be read to the end: an expression
 // that fails on a row in the middle is an error shown to the operator, and
 // the grid keeps the rows it showed; one long call of a scanning function
-// (LIKE, GLOB, instr, replace) past the grid's limit is stopped as any
-// other heavy expression.
+// (LIKE, GLOB, instr, replace, the trims) past the grid's limit is stopped
+// as any other heavy expression.
 #include <QPointer>
 
 #include "platform/GrigliaDati.h"
@@ -129,6 +129,7 @@ TEST_F(GrigliaLetture, OneLongCallOfAScanningFunctionIsStoppedAtTheLimit)
         lungo + QStringLiteral(" GLOB '*' || ") + modello,
         QStringLiteral("instr(%1, %2) = 0").arg(lungo, blocco),
         QStringLiteral("length(replace(%1, %2, 'x')) > 0").arg(lungo, blocco),
+        QStringLiteral("length(rtrim(%1, printf('%.*c', 30000, 'b') || 'a')) > 0").arg(lungo),
     };
     GrigliaDati::ImpostaLimiteCalcolo(50);
     for (const QString& f : filtri) {

@@ -1,7 +1,8 @@
 // Reading the archive: a row the engine cannot produce in the middle of a
 // query is an error, never the end of the rows; and the archive's own
-// scanning functions (LIKE, GLOB, instr, replace) give the engine's results
-// and stop inside one long call when the connection's stop check asks.
+// scanning functions (LIKE, GLOB, instr, replace, the trims) give the
+// engine's results and stop inside one long call when the connection's
+// stop check asks.
 #include <sqlite3.h>
 
 #include <QString>
@@ -93,7 +94,7 @@ TEST_F(LettureArchivio, AQueryThatFailsHalfwayIsAnErrorAndARequeryKeepsTheRows)
     EXPECT_EQ(rs.Field(QStringLiteral("n")).toInt(), 4);
 }
 
-TEST_F(LettureArchivio, GlobInstrAndReplaceGiveTheEnginesOwnResults)
+TEST_F(LettureArchivio, GlobInstrReplaceAndTrimGiveTheEnginesOwnResults)
 {
     // The engine's own functions, on a connection of its own.
     sqlite3* motore = nullptr;
@@ -210,6 +211,23 @@ TEST_F(LettureArchivio, GlobInstrAndReplaceGiveTheEnginesOwnResults)
         "length(replace(printf('%.*c', 60000, 'a'), 'a', 'bb'))",
         "typeof(replace(1, 1, 2))",
         "replace(x'00', x'00', 'z')",
+        // trim, ltrim, rtrim
+        "trim('  ab  ')",
+        "ltrim('  ab  ')",
+        "rtrim('  ab  ')",
+        "trim('xxabxx', 'x')",
+        "trim('abcba', 'ab')",
+        "ltrim('àèàb', 'à')",
+        "rtrim('bàèà', 'èà')",
+        "trim('abc', '')",
+        "trim('', 'a')",
+        "trim(NULL)",
+        "trim('a', NULL)",
+        "trim(1200, '0')",
+        "typeof(trim(x'2061'))",
+        "rtrim(x'61c3', x'c3')",
+        "trim('aaa', 'a')",
+        "rtrim('ab' || char(0) || 'c', 'c')",
         "replace('a' || char(0) || 'b', 'b', 'c')",
     };
     for (const char* e : casi) {
@@ -237,7 +255,8 @@ TEST_F(LettureArchivio, GlobInstrAndReplaceGiveTheEnginesOwnResults)
     for (int i = 0; i < 3000; ++i) {
         const std::string x = testo(8), y = testo(4), z = testo(2);
         for (const std::string& e :
-             {x + " GLOB " + y, "instr(" + x + ", " + y + ")", "replace(" + x + ", " + y + ", " + z + ")"}) {
+             {x + " GLOB " + y, "instr(" + x + ", " + y + ")", "replace(" + x + ", " + y + ", " + z + ")",
+              "trim(" + x + ", " + y + ")", "ltrim(" + x + ", " + z + ")", "rtrim(" + x + ", " + y + ")"}) {
             SCOPED_TRACE(e);
             ASSERT_EQ(Valuta(dbArchivio.Motore(), e), Valuta(motore, e));
         }
@@ -272,6 +291,9 @@ TEST_F(LettureArchivio, OneLongCallIsStoppedWhenTheStopCheckAsks)
         "instr(printf('%.*c', 200000, 'a'), printf('%.*c', 50, 'a') || 'b')",
         "instr(zeroblob(200000), x'0001')",
         "replace(printf('%.*c', 200000, 'a'), printf('%.*c', 50, 'a') || 'b', 'x')",
+        "rtrim(printf('%.*c', 2000, 'a'), printf('%.*c', 2000, 'b') || 'a')",
+        "ltrim(printf('%.*c', 2000, 'a'), printf('%.*c', 2000, 'b') || 'a')",
+        "trim(printf('%.*c', 200000, ' '))",
     };
     int domande = 0;
     dbArchivio.ImpostaFermaCalcolo(&FermaSubito, &domande);
