@@ -5,6 +5,7 @@
 // stop check asks.
 #include <sqlite3.h>
 
+#include <QSqlQuery>
 #include <QString>
 #include <random>
 #include <string>
@@ -13,6 +14,7 @@
 #include "Ambiente.h"
 #include "platform/Database.h"
 #include "platform/Errore.h"
+#include "shell/Globali.h"
 
 using namespace obx;
 
@@ -92,6 +94,22 @@ TEST_F(LettureArchivio, AQueryThatFailsHalfwayIsAnErrorAndARequeryKeepsTheRows)
     EXPECT_EQ(rs.RecordCount(), 4);
     rs.MoveLast();
     EXPECT_EQ(rs.Field(QStringLiteral("n")).toInt(), 4);
+
+    // A walk of a table in the order of an index stops at the same row with
+    // the same failure, never at an end of the table.
+    QSqlQuery q(dbArchivio.Connessione());
+    ASSERT_TRUE(q.exec(QStringLiteral("ALTER TABLE EVENTI ADD COLUMN xGuastoEV AS (CASE WHEN iPresentiEV = 6 THEN "
+                                      "abs(-9223372036854775807 - 1 + 0 * iPresentiEV) END)")));
+    q.finish();
+    Recordset t = dbArchivio.OpenTable(cTabelle[3], QStringLiteral("TAG_A"));
+    int lette = 0;
+    try {
+        for (; !t.Eof(); t.MoveNext()) ++lette;
+        ADD_FAILURE() << "walked to the end";
+    } catch (const Errore& e) {
+        EXPECT_TRUE(e.Descrizione().contains(QLatin1String("integer overflow"))) << e.Descrizione().toStdString();
+    }
+    EXPECT_EQ(lette, 5);
 }
 
 TEST_F(LettureArchivio, GlobInstrReplaceAndTrimGiveTheEnginesOwnResults)
