@@ -249,6 +249,14 @@ void EseguiQ(QSqlQuery& q)
     if (!q.exec()) throw ErroreDaSql(q.lastError());
 }
 
+bool Avanti(QSqlQuery& q)
+{
+    if (q.next()) return true;
+    // The driver ends the rows on a failure too, leaving it in lastError.
+    if (q.lastError().isValid()) throw ErroreDaSql(q.lastError());
+    return false;
+}
+
 QSqlQuery Esegui(const Database::Stato& s, const QString& sql, const QVariantList& valori)
 {
     QSqlQuery q(s.Db());
@@ -344,7 +352,7 @@ static std::shared_ptr<Database::Stato> ApriConnessione(const QString& percorso,
         const QVariant h = db.driver()->handle();
         if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
             s->handle = *static_cast<sqlite3* const*>(h.constData());
-        if (!s->handle || !RegistraFunzioni(s->handle)) {
+        if (!s->handle || !RegistraFunzioni(s->handle, s.get())) {
             db.close();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(s->nomeConnessione);
@@ -463,6 +471,13 @@ void Database::Close() { ChiudiConnessione(m_stato); }
 
 sqlite3* Database::Motore() const { return m_stato && m_stato->aperto ? m_stato->handle : nullptr; }
 
+void Database::ImpostaFermaCalcolo(int (*ferma)(void*), void* dato)
+{
+    if (!m_stato) return;
+    m_stato->fermaCalcolo = ferma;
+    m_stato->datoFerma = ferma ? dato : nullptr;
+}
+
 QSqlDatabase Database::Connessione() const
 {
     // A write through it must commit when it returns, which a walk left
@@ -531,7 +546,7 @@ QStringList Database::TableNames() const
         QStringLiteral(
             "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid"));
     QStringList out;
-    while (q.next()) out << q.value(0).toString();
+    while (Avanti(q)) out << q.value(0).toString();
     return out;
 }
 
@@ -541,7 +556,7 @@ bool Database::TableExists(const QString& tabella) const
     QSqlQuery q =
         Esegui(*m_stato, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
                {tabella});
-    return q.next();
+    return Avanti(q);
 }
 
 std::vector<DefCampo> Database::Fields(const QString& tabella) const
@@ -556,12 +571,12 @@ std::vector<DefCampo> Database::Fields(const QString& tabella) const
         QSqlQuery q = Esegui(
             *m_stato, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
             {tabella});
-        if (q.next()) sqlTabella = q.value(0).toString();
+        if (Avanti(q)) sqlTabella = q.value(0).toString();
     }
     const bool auto_ = sqlTabella.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
     std::vector<DefCampo> out;
     QSqlQuery q = Esegui(*m_stato, QStringLiteral("PRAGMA table_info(%1)").arg(Q(tabella)));
-    while (q.next()) {
+    while (Avanti(q)) {
         DefCampo c = CampoDaDichiarato(q.value(1).toString(), q.value(2).toString());
         if (q.value(5).toInt() == 1 && auto_ && c.tipo == TipoCampo::Long) c.attributi |= kAttrAutoIncremento;
         out.push_back(c);
@@ -597,7 +612,7 @@ std::vector<IndiceFisico> IndiciFisici(const Database::Stato& s, const QString& 
         QString origine;
     };
     std::vector<R> righe;
-    while (q.next()) righe.push_back({q.value(1).toString(), q.value(2).toInt() != 0, q.value(3).toString()});
+    while (Avanti(q)) righe.push_back({q.value(1).toString(), q.value(2).toInt() != 0, q.value(3).toString()});
     q.finish();
     // PRAGMA index_list lists the newest first; show them in order of creation.
     std::reverse(righe.begin(), righe.end());
@@ -612,7 +627,7 @@ std::vector<IndiceFisico> IndiciFisici(const Database::Stato& s, const QString& 
         f.def.unico = r.unico;
         if (!r.unico) f.def.primario = false;
         QSqlQuery c = Esegui(s, QStringLiteral("PRAGMA index_info(%1)").arg(Q(r.nome)));
-        while (c.next()) f.def.campi << c.value(2).toString();
+        while (Avanti(c)) f.def.campi << c.value(2).toString();
         out.push_back(f);
     }
     return out;
@@ -644,7 +659,7 @@ qint64 Database::RowCount(const QString& tabella) const
 {
     VerificaAperto(m_stato);
     QSqlQuery q = Esegui(*m_stato, QStringLiteral("SELECT count(*) FROM %1").arg(Q(tabella)));
-    return q.next() ? q.value(0).toLongLong() : 0;
+    return Avanti(q) ? q.value(0).toLongLong() : 0;
 }
 
 void Database::CreateTable(const QString& tabella, const std::vector<DefCampo>& campi)
@@ -725,7 +740,7 @@ void Database::CreateIndex(const QString& tabella, const DefIndice& indice)
         QSqlQuery q = Esegui(
             *m_stato,
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(Q(tabella), nulli.join(QStringLiteral(" OR "))));
-        if (q.next())
+        if (Avanti(q))
             Errore_(errdb::kNullInIndice,
                     QStringLiteral("L'indice o la chiave primaria '%1' non può contenere un valore Null.")
                         .arg(indice.nome));
@@ -826,7 +841,11 @@ QString Database::IntegrityCheck()
     VerificaAperto(m_stato);
     QSqlQuery q = Esegui(*m_stato, QStringLiteral("PRAGMA integrity_check"));
     QStringList righe;
-    while (q.next()) righe << q.value(0).toString();
+    try {
+        while (Avanti(q)) righe << q.value(0).toString();
+    } catch (const Errore& e) {
+        righe << e.Descrizione();  // a check that could not end is a finding too
+    }
     if (righe.size() == 1 && righe.at(0) == u"ok") return QString();
     return righe.join(u'\n');
 }

@@ -202,6 +202,12 @@ public:
     // The engine's own handle of the connection (null when closed), for
     // the limits a caller sets on one statement's work.
     sqlite3* Motore() const;
+    // While set, the archive's own functions that scan a value (LIKE, GLOB,
+    // instr, replace, the trims) call `ferma` every so many steps of their
+    // scan; an answer other than 0 stops the statement as interrupted, as
+    // the engine's progress handler (same signature) stops it between its
+    // steps, so that one long call is stopped too.  Null: never asked.
+    void ImpostaFermaCalcolo(int (*ferma)(void*), void* dato);
 
     // Internal: shared state of the connection (field types, statements).
     struct Stato;

@@ -1,9 +1,11 @@
 // The archive layer's own insides, shared by its files (Database.cpp for the
 // connection, the schema and the transactions; DatabaseDialetto.cpp for the
 // translation of the program's dialect; DatabaseFunzioni.cpp for the SQL
-// functions of the old dialect; DatabaseLimiti.cpp for the file's checks of
-// widths and ranges; DatabaseRecordset.cpp and DatabaseScrittura.cpp for the
-// record sets).  Only those files include it: callers include Database.h.
+// functions of the old dialect and the engine's scanning functions taken
+// over so that a long call can be stopped; DatabaseLimiti.cpp for the
+// file's checks of widths and ranges; DatabaseRecordset.cpp and
+// DatabaseScrittura.cpp for the record sets).  Only those files include
+// it: callers include Database.h.
 #pragma once
 
 #include "platform/Database.h"
@@ -49,7 +51,7 @@ QDateTime DataDaSeriale(double v);
 QDateTime DataDaTestoLibero(const QString& s);
 QVariant ValorePerLegame(const QVariant& v);
 
-bool RegistraFunzioni(sqlite3* h);
+bool RegistraFunzioni(sqlite3* h, Database::Stato* s);
 
 struct Tok {
     enum K { Spazio, Stringa, Doppia, Quadra, Data, Numero, Parola, Simbolo } k;
@@ -82,6 +84,10 @@ struct Database::Stato {
     // A release of the walking statements is due at the next turn of the
     // event loop.
     bool rilascioProgrammato = false;
+    // Asked by the archive's own scanning functions while they scan (see
+    // Database::ImpostaFermaCalcolo); null: never asked.
+    int (*fermaCalcolo)(void*) = nullptr;
+    void* datoFerma = nullptr;
 
     QSqlDatabase Db() const { return QSqlDatabase::database(nomeConnessione, false); }
     void Dimentica()
@@ -102,6 +108,11 @@ constexpr const char* kTestoConversione = "Errore di conversione del tipo di dat
 Errore ErroreDaSql(const QSqlError& e, const QString& contesto = QString());
 void Prepara(QSqlQuery& q, const QString& sql);
 void EseguiQ(QSqlQuery& q);
+// The next row of a statement run by EseguiQ or Esegui; false past the
+// last one.  A row the engine cannot produce (a failure of its own, of an
+// expression, of the file) throws: it is never taken for the end of the
+// rows.
+bool Avanti(QSqlQuery& q);
 QSqlQuery Esegui(const Database::Stato& s, const QString& sql, const QVariantList& valori = {});
 void VerificaAperto(const std::shared_ptr<Database::Stato>& s);
 

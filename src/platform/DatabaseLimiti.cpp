@@ -86,7 +86,7 @@ std::map<QString, QString> LimitiPresenti(const Database::Stato& s, const QStrin
     }
     QSqlQuery q = Esegui(s, sql, valori);
     std::map<QString, QString> out;
-    while (q.next()) out[q.value(0).toString()] = q.value(1).toString();
+    while (Avanti(q)) out[q.value(0).toString()] = q.value(1).toString();
     return out;
 }
 
@@ -124,7 +124,7 @@ void Database::ImponeLimiti(const QString& tabella)
                              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? "
                                             "COLLATE NOCASE"),
                              {tabella});
-        if (!q.next())
+        if (!Avanti(q))
             Errore_(errdb::kTabellaNonTrovata, QStringLiteral("Impossibile trovare la tabella '%1'.").arg(tabella));
         nome = q.value(0).toString();
     }

@@ -282,7 +282,7 @@ bool Prendi(Recordset::Impl& r, QSqlQuery& q, const QVariantList& valori)
     r.FermaFlusso();
     for (int i = 0; i < valori.size(); ++i) q.bindValue(i, valori.at(i));
     EseguiQ(q);
-    const bool trovato = q.next();
+    const bool trovato = Avanti(q);
     if (trovato) {
         r.rowid = q.value(0).toLongLong();
         r.riga.assign(r.nomi.size(), QVariant());
@@ -451,7 +451,7 @@ void ImpostaPrimarie(Recordset::Impl& r)
 bool VuotaTabella(Recordset::Impl& r)
 {
     QSqlQuery q = Esegui(*r.db, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(Q(r.tabella)));
-    return !q.next();
+    return !Avanti(q);
 }
 
 }  // namespace
@@ -572,7 +572,7 @@ void CaricaQuery(Recordset::Impl& r)
     {
         QSqlQuery q = Esegui(s, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, "
                                                "1, 7) <> 'sqlite_' ORDER BY rowid"));
-        while (q.next()) tabelle << q.value(0).toString();
+        while (Avanti(q)) tabelle << q.value(0).toString();
     }
     QString esatta;
     for (const QString& t : tabelle)
@@ -599,7 +599,7 @@ void CaricaQuery(Recordset::Impl& r)
     auto campiDi = [&](const QString& t) {
         std::vector<DefCampo> out;
         QSqlQuery c = Esegui(s, QStringLiteral("PRAGMA table_info(%1)").arg(Q(t)));
-        while (c.next()) out.push_back(CampoDaDichiarato(c.value(1).toString(), c.value(2).toString()));
+        while (Avanti(c)) out.push_back(CampoDaDichiarato(c.value(1).toString(), c.value(2).toString()));
         return out;
     };
     if (!tabella.isEmpty())
@@ -626,19 +626,22 @@ void CaricaQuery(Recordset::Impl& r)
             conosciuto.push_back(false);
         }
     }
-    r.ImpostaColonne(nomi, defs, conosciuto);
-    r.righe.clear();
-    r.rowids.clear();
-    r.cancellate.clear();
-    while (q.next()) {
+    // Every row, or none: a row the engine cannot produce halfway fails the
+    // whole reading, and the record set keeps what it held.
+    std::vector<std::vector<QVariant>> righe;
+    std::vector<qint64> rowids;
+    while (Avanti(q)) {
         std::vector<QVariant> riga(nomi.size());
         for (int i = 0; i < int(nomi.size()); ++i)
             riga[i] = q.isNull(i + primo) ? QVariant() : q.value(i + primo);  // shaped when read
-        r.righe.push_back(std::move(riga));
-        r.rowids.push_back(primo ? q.value(0).toLongLong() : 0);
-        r.cancellate.push_back(false);
+        righe.push_back(std::move(riga));
+        rowids.push_back(primo ? q.value(0).toLongLong() : 0);
     }
     q.finish();
+    r.ImpostaColonne(nomi, defs, conosciuto);
+    r.righe = std::move(righe);
+    r.rowids = std::move(rowids);
+    r.cancellate.assign(r.righe.size(), false);
     r.tabella.clear();
     r.aggiornabile = false;
     if (!tabella.isEmpty()) {
@@ -651,9 +654,9 @@ void CaricaQuery(Recordset::Impl& r)
             QString sqlTabella;
             QSqlQuery t =
                 Esegui(s, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {tabella});
-            if (t.next()) sqlTabella = t.value(0).toString();
+            if (Avanti(t)) sqlTabella = t.value(0).toString();
             QSqlQuery c = Esegui(s, QStringLiteral("PRAGMA table_info(%1)").arg(Q(tabella)));
-            while (c.next())
+            while (Avanti(c))
                 if (c.value(5).toInt() == 1 &&
                     sqlTabella.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive)) {
                     const int k = r.perNome.value(c.value(1).toString().toUpper(), -1);
@@ -959,7 +962,7 @@ int Recordset::RecordCount() const
     d->Verifica();
     if (d->tipo == TipoRecordset::Tabella) {
         QSqlQuery q = Esegui(*d->db, QStringLiteral("SELECT count(*) FROM %1").arg(Q(d->tabella)));
-        return q.next() ? q.value(0).toInt() : 0;
+        return Avanti(q) ? q.value(0).toInt() : 0;
     }
     return int(std::count(d->cancellate.begin(), d->cancellate.end(), false));
 }

@@ -119,7 +119,7 @@ std::vector<QVariant> RileggiRiga(Recordset::Impl& r, qint64 rowid, bool* trovat
     q.bindValue(0, rowid);
     EseguiQ(q);
     std::vector<QVariant> out(r.nomi.size());
-    *trovata = q.next();
+    *trovata = Avanti(q);
     if (*trovata)
         for (int i = 0; i < int(r.nomi.size()); ++i) out[i] = Letto(r.defs[i], true, q.value(i), q.isNull(i));
     return out;

@@ -96,6 +96,9 @@ public:
         // Checked every few steps: one row of a heavy expression may be
         // only a handful of them.
         sqlite3_progress_handler(m_db, 16, &LimiteCalcolo::Controlla, this);
+        // And inside one long call of a function that scans a text (a
+        // pattern over a huge memo), which is a single step.
+        dbArchivio.ImpostaFermaCalcolo(&LimiteCalcolo::Controlla, this);
         // One value of a huge size is a single step that no check can stop:
         // it is refused as soon as it grows past what a field may hold.
         m_lunghezza = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, kLunghezzaMassima);
@@ -104,6 +107,7 @@ public:
     {
         if (!m_db) return;
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        dbArchivio.ImpostaFermaCalcolo(nullptr, nullptr);
         sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_lunghezza);
     }
     LimiteCalcolo(const LimiteCalcolo&) = delete;
