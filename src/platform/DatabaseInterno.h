@@ -82,6 +82,9 @@ struct Database::Stato {
     // A release of the walking statements is due at the next turn of the
     // event loop.
     bool rilascioProgrammato = false;
+    // The statement being run comes from outside the program: the engine's
+    // check of what it compiles is on (ExecuteEsterna).
+    bool esterna = false;
 
     QSqlDatabase Db() const { return QSqlDatabase::database(nomeConnessione, false); }
     void Dimentica()
