@@ -128,6 +128,30 @@ QString NessunaTabella()
         .arg(n.join(QStringLiteral(", ")));
 }
 
+// What keeps an open file from being a whole archive of the program, empty
+// when it is one: each of the five tables, each with the field of its key.
+// An archive of an older program may lack fields, which the restructuring
+// adds; a file that lacks a table or a key is something else, and made
+// into an archive it would take the place of the last good ".old".
+QString NonArchivio(const Database& db)
+{
+    if (TabelleArchivio(db) == 0) return NessunaTabella();
+    QStringList manca;
+    for (int i = 1; i <= 5; ++i) {
+        const tTabella t = DefinisceTabella(i);
+        if (!db.TableExists(t.cNomeTabella)) {
+            manca << QStringLiteral("manca la tabella %1").arg(t.cNomeTabella);
+            continue;
+        }
+        const QString chiave = t.Indice(1).campi.value(0);
+        if (!db.FieldExists(t.cNomeTabella, chiave))
+            manca << QStringLiteral("la tabella %1 non ha il campo %2").arg(t.cNomeTabella, chiave);
+    }
+    if (manca.isEmpty()) return QString();
+    return QStringLiteral("Il file non è un archivio completo del programma: %1.")
+        .arg(manca.join(QStringLiteral("; ")));
+}
+
 // The program's own indexes, made where missing (an older archive has
 // none; one that has them is not written).
 void CreaIndiciInterni(Giro& g)
@@ -175,9 +199,9 @@ void Riorganizza(Giro& g)
     const QString old = PercorsoCopiaOld(archivio);
     const QString temp = archivio + QStringLiteral(".compatta");
 
-    // An empty file, or a database that holds none of the archive's
-    // tables, is no archive either: made into an empty one it would be
-    // copied over the last good ".old".
+    // An empty file, or a database that is not a whole archive of the
+    // program, is no archive either: made into one it would be copied over
+    // the last good ".old".
     if (QFileInfo(archivio).size() == 0) {
         g.guasto = QStringLiteral("Il file è vuoto (0 byte): non contiene alcun archivio.");
         g.Segnala(kErrArchivioDanneggiato, g.guasto);
@@ -191,10 +215,8 @@ void Riorganizza(Giro& g)
     const bool letto = g.Passo([&] {
         try {
             db.Open(archivio);
-            if (TabelleArchivio(db) == 0) {
-                g.guasto = NessunaTabella();
-                throw Errore(kErrArchivioDanneggiato, g.guasto);
-            }
+            g.guasto = NonArchivio(db);
+            if (!g.guasto.isEmpty()) throw Errore(kErrArchivioDanneggiato, g.guasto);
             guasti = db.IntegrityCheck();
         } catch (const Errore& e) {
             if (e.Numero() == kErrArchivioDanneggiato) g.guasto = e.Descrizione();

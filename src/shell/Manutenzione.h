@@ -13,9 +13,10 @@ namespace obx {
 // After "C" and "I" the archive is closed, after "R" it is open in
 // dbArchivio.  Returns false when the run reported a failure.  When "I"
 // finds the file damaged (it fails the engine's check, is no archive at
-// all, is empty or holds none of the five tables) it leaves it and its
-// ".old" untouched and puts the findings in *cGuasto.  A file that holds
-// some of the tables is an older archive, for "R" to complete.
+// all, is empty, or lacks one of the five tables or the key field of one)
+// it leaves it and its ".old" untouched and puts the findings in *cGuasto.
+// A file with the five tables and their keys that lacks other fields is an
+// older archive, for "R" to complete.
 bool GestisceArchivi(const QString& cModo, bool xSilenzioso, QString* cGuasto = nullptr);
 
 // The copy kept by the repair: the archive path with its last four
