@@ -19,6 +19,18 @@ namespace obx {
 // older archive, for "R" to complete.
 bool GestisceArchivi(const QString& cModo, bool xSilenzioso, QString* cGuasto = nullptr);
 
+// Before the engine first opens the archive cPathArchivio: a journal
+// ("-journal") or a WAL ("-wal") beside it would be applied to it by that
+// opening.  The archive and the files beside it are first copied, as they
+// are, into a new folder beside it; a WAL beside an archive that keeps none
+// is taken away unapplied; what is left is applied by an opening, and the
+// operator is told what was found, where the copies are and whether the
+// archive changed.  A journal or WAL that is not a file (a folder) keeps
+// the engine from opening the archive: the operator is told, nothing is
+// written.  False when the start must end (told).  *cNota: empty unless
+// the archive was changed, else the sentence that says so.
+bool CompagniArchivio(QString* cNota = nullptr);
+
 // The copy kept by the repair: the archive path with its last four
 // characters replaced by ".old" (consiglio.db -> consiglio.old).
 QString PercorsoCopiaOld(const QString& percorsoArchivio);
