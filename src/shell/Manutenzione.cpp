@@ -413,7 +413,17 @@ bool CompagniArchivio(QString* cNota)
         const QFileInfo fi(p);
         return fi.exists() || fi.isSymLink();
     };
-    const bool conGiornale = presente(giornale), conWal = presente(wal);
+    // The journal the program leaves when it is ended while it holds the
+    // archive has its header cleared: the engine applies nothing from it.
+    auto giornaleVuoto = [&] {
+        const QFileInfo fi(giornale);
+        if (!fi.isFile() || fi.isSymLink()) return false;
+        QFile f(giornale);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        const QByteArray primo = f.read(1);
+        return primo.isEmpty() || primo.at(0) == 0;
+    };
+    const bool conGiornale = presente(giornale) && !giornaleVuoto(), conWal = presente(wal);
     if (!conGiornale && !conWal) return true;
     auto fine = [&](const QString& testo) {
         UI().MsgBox(testo + QStringLiteral("\nIl programma termina."), vbCritical, kTitoloOBX);
@@ -443,7 +453,7 @@ bool CompagniArchivio(QString* cNota)
                         .arg(archivio));
     QStringList trovati;
     for (const QString& p : {archivio, giornale, wal, shm}) {
-        if (!presente(p)) continue;
+        if (!presente(p) || (p == giornale && !conGiornale)) continue;
         if (p != archivio) trovati << p;
         const QString copia = cartella + u'/' + QFileInfo(p).fileName();
         const QByteArray prima = Impronta(p);
@@ -478,7 +488,7 @@ bool CompagniArchivio(QString* cNota)
                                 "tipo: è stato tolto senza applicarlo.\n")
                      .arg(wal);
     }
-    if (presente(giornale) || presente(wal)) {
+    if (conGiornale || presente(wal)) {
         // The engine's first opening applies what is left, as after an
         // interruption; whether the archive changed is told as it is.
         const QByteArray prima = Impronta(archivio);

@@ -21,7 +21,9 @@ bool GestisceArchivi(const QString& cModo, bool xSilenzioso, QString* cGuasto = 
 
 // Before the engine first opens the archive cPathArchivio: a journal
 // ("-journal") or a WAL ("-wal") beside it would be applied to it by that
-// opening.  The archive and the files beside it are first copied, as they
+// opening (a journal whose header is cleared, as the program leaves it when
+// ended while it holds the archive, is not).  The archive and the files
+// beside it are first copied, as they
 // are, into a new folder beside it; a WAL beside an archive that keeps none
 // is taken away unapplied; what is left is applied by an opening, and the
 // operator is told what was found, where the copies are and whether the

@@ -411,3 +411,31 @@ TEST_F(AvvioFile, AJournalThatIsAFolderStopsTheStartAndTheArchiveIsNotCalledDama
         QFile::remove(dati + QStringLiteral("aula.ini"));
     }
 }
+
+// The program ended while it held the archive (killed, or the power gone
+// between two changes) leaves a journal with its header cleared, which the
+// engine never applies: the next start goes on as usual, with no copy and
+// no question.
+TEST_F(AvvioFile, TheClearedJournalLeftByAnEndedProgramIsNoConcern)
+{
+    const QString archivio = dati + QStringLiteral("aula.db");
+    ArchivioConVoti(archivio, 20);
+    {
+        // Held as the program holds it, and left without closing.
+        sqlite3* h = Apri(archivio);
+        ASSERT_TRUE(Esegui(h, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;"
+                              "INSERT INTO VOTI (cPaleseVT) VALUES ('P');"));
+        const QByteArray giornale = Contenuto(archivio + QStringLiteral("-journal"));
+        const QByteArray file = Contenuto(archivio);
+        sqlite3_close(h);
+        ASSERT_FALSE(giornale.isEmpty());
+        ASSERT_EQ(giornale.at(0), 0);
+        Scrivi(archivio, file);
+        Scrivi(archivio + QStringLiteral("-journal"), giornale);
+    }
+    test::ScriptedUI ui;
+    auto w = Avvia(ui, archivio);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 21);
+    EXPECT_TRUE(CartellaTrovati(dati).isEmpty());
+}
