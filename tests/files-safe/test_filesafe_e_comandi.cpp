@@ -89,6 +89,11 @@ TEST(FileComandiSpiegati, AStatementIsJudgedByWhatTheEngineWouldRunNotByItsFirst
         EXPECT_EQ(Pragma(QStringLiteral("locking_mode")), QStringLiteral("exclusive"));
         EXPECT_EQ(Pragma(QStringLiteral("journal_mode")), giornale);
         EXPECT_EQ(Basi(), 1);
+        {
+            QSqlQuery q(dbArchivio.Connessione());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_temp_master")) && q.next());
+            EXPECT_EQ(q.value(0).toInt(), 0);
+        }
         EXPECT_FALSE(QFileInfo::exists(archivio.Cartella() + QStringLiteral("altro.db")));
         // The next group is one transaction again and is stored.
         EXPECT_NO_THROW({
