@@ -486,6 +486,56 @@ QSqlDatabase Database::Connessione() const
     return m_stato ? m_stato->Db() : QSqlDatabase();
 }
 
+namespace {
+
+// What a statement from outside may not compile: whatever changes the
+// connection rather than the archive's data and tables.  Several pragmas
+// take effect while they are compiled, so EXPLAIN does not make them safe.
+int AutorizzaEsterna(void*, int azione, const char*, const char*, const char*, const char*)
+{
+    switch (azione) {
+    case SQLITE_PRAGMA:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT: return SQLITE_DENY;
+    default: return SQLITE_OK;
+    }
+}
+
+// The check, on for the life of the object when the statement is from
+// outside; the layer's own statements around it are not checked.
+class ControlloEsterno {
+public:
+    explicit ControlloEsterno(const Database::Stato& s) : m_handle(s.esterna ? s.handle : nullptr)
+    {
+        if (m_handle) sqlite3_set_authorizer(m_handle, &AutorizzaEsterna, nullptr);
+    }
+    ~ControlloEsterno()
+    {
+        if (m_handle) sqlite3_set_authorizer(m_handle, nullptr, nullptr);
+    }
+    ControlloEsterno(const ControlloEsterno&) = delete;
+    ControlloEsterno& operator=(const ControlloEsterno&) = delete;
+
+private:
+    sqlite3* m_handle;
+};
+
+}  // namespace
+
+int Database::ExecuteEsterna(const QString& sql)
+{
+    VerificaAperto(m_stato);
+    const std::shared_ptr<Stato> s = m_stato;
+    s->esterna = true;
+    struct Spegni {
+        Stato& s;
+        ~Spegni() { s.esterna = false; }
+    } spegni{*s};
+    return Execute(sql);
+}
+
 int Database::Execute(const QString& sql, const QVariantList& valori)
 {
     VerificaAperto(m_stato);
@@ -517,7 +567,19 @@ int Database::Execute(const QString& sql, const QVariantList& valori)
         // A definition may drop or rename a column the checks name: they
         // go first and are put back on every table as the file is after it.
         if (definizione) TogliLimiti(*m_stato);
-        QSqlQuery q = Esegui(*m_stato, tradotta, valori);
+        QSqlQuery q(m_stato->Db());
+        q.setForwardOnly(true);
+        {
+            ControlloEsterno controllo(*m_stato);
+            if (!q.prepare(tradotta)) {
+                if ((q.lastError().nativeErrorCode().toInt() & 0xFF) == SQLITE_AUTH)
+                    Errore_(errdb::kNonAutorizzata,
+                            QStringLiteral("Istruzione non ammessa sull'archivio: %1").arg(sql.trimmed()));
+                throw ErroreDaSql(q.lastError());
+            }
+            for (int i = 0; i < valori.size(); ++i) q.bindValue(i, ValorePerLegame(valori.at(i)));
+            EseguiQ(q);
+        }
         m_righeToccate = q.numRowsAffected();
         q.finish();
         if (definizione) {

@@ -84,6 +84,7 @@ inline constexpr int kSenzaModifica = 3020;    // Update/CancelUpdate without Ad
 inline constexpr int kNessunRecord = 3021;     // no current record
 inline constexpr int kValoreDuplicato = 3022;  // duplicate key in a unique index
 inline constexpr int kFileNonTrovato = 3024;
+inline constexpr int kNonAutorizzata = 3033;      // refused by ExecuteEsterna's check
 inline constexpr int kSoloLettura = 3027;         // record set or field not updatable
 inline constexpr int kFileInUso = 3045;           // locked by another program
 inline constexpr int kNullInIndice = 3058;        // Null in a primary index field
@@ -136,6 +137,14 @@ public:
     // it touched.  A failing statement leaves the archive as it was.
     int Execute(const QString& sql, const QVariantList& valori = {});
     int RecordsAffected() const { return m_righeToccate; }
+    // Runs, as Execute does, a statement that comes from outside the
+    // program (a command file).  What the engine would run is checked as
+    // it compiles the statement, whatever word it starts with (EXPLAIN
+    // included, which compiles what it explains): a PRAGMA, an ATTACH or
+    // DETACH, a transaction or savepoint of its own is refused with
+    // kNonAutorizzata and changes nothing, neither the archive nor the
+    // connection.
+    int ExecuteEsterna(const QString& sql);
 
     // Record sets.  OpenTable: table type over one table, in the order of
     // `indice` (empty: order of entry; set or change it with SetIndex).

@@ -88,6 +88,9 @@ struct Database::Stato {
     // Database::ImpostaFermaCalcolo); null: never asked.
     int (*fermaCalcolo)(void*) = nullptr;
     void* datoFerma = nullptr;
+    // The statement being run comes from outside the program: the engine's
+    // check of what it compiles is on (ExecuteEsterna).
+    bool esterna = false;
 
     QSqlDatabase Db() const { return QSqlDatabase::database(nomeConnessione, false); }
     void Dimentica()

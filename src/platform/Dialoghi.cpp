@@ -4,11 +4,12 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QFontInfo>
-#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -141,12 +142,38 @@ bool ConfermaFile(QWidget* genitore, const QString& titolo, const QString& testo
 }
 }  // namespace
 
+namespace {
+
+// Qt's file dialog, where a folder typed in the name field and confirmed is
+// entered with the field emptied: the name typed next is a name in that
+// folder, not one glued to the folder's text.
+class DialogoFileQt : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    void accept() override
+    {
+        auto* nome = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QStringList scelti = selectedFiles();
+        if (nome && !nome->text().trimmed().isEmpty() && scelti.size() == 1) {
+            const QFileInfo cartella(scelti.first());
+            if (cartella.isDir()) {
+                setDirectory(cartella.absoluteFilePath());
+                nome->clear();
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
+
 std::unique_ptr<QFileDialog> DialogoFile(const QString& titolo, const QString& cartella, const QString& filtro,
                                          ModoFile modo)
 {
     // Qt's own texts of the dialog in Italian, whatever the desktop's language.
     ImpostaItaliano();
-    auto dlg = std::make_unique<QFileDialog>(Genitore(), titolo, cartella, filtro);
+    auto dlg = std::make_unique<DialogoFileQt>(Genitore(), titolo, cartella, filtro);
     // Qt's own dialog, never the desktop's: its texts are the program's.
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     if (modo == ModoFile::Apri) {

@@ -83,7 +83,8 @@ public:
 
 // The file dialog ApriFile and SalvaFile show, built and not yet shown:
 // Qt's own, with its texts in Italian.  Apri picks an existing file,
-// ApriOCrea also takes a new name, Salva a file to write.
+// ApriOCrea also takes a new name, Salva a file to write.  A folder typed
+// in the name field and confirmed is entered, the field emptied.
 enum class ModoFile { Apri, ApriOCrea, Salva };
 std::unique_ptr<QFileDialog> DialogoFile(const QString& titolo, const QString& cartella, const QString& filtro,
                                          ModoFile modo);

@@ -64,14 +64,16 @@ void SegnalaApertura(const Errore& e)
 }
 
 // A damaged archive: what the engine found, and where the last good one is.
-void SegnalaGuasto(const QString& guasto)
+// `cambiato`: how the archive was changed at its first opening, when it was.
+void SegnalaGuasto(const QString& guasto, const QString& cambiato)
 {
     QStringList righe = guasto.split(u'\n', Qt::SkipEmptyParts);
     const bool altre = righe.size() > 5;
     if (altre) righe = righe.mid(0, 5);
     QString testo = QStringLiteral("Archivio danneggiato: %1\n%2%3\n\n")
                         .arg(cPathArchivio, righe.join(u'\n'), altre ? QStringLiteral("\n...") : QString());
-    testo += QStringLiteral("L'archivio è stato lasciato com'era, senza scriverci nulla.\n");
+    testo += cambiato.isEmpty() ? QStringLiteral("L'archivio è stato lasciato com'era, senza scriverci nulla.\n")
+                                : cambiato + QStringLiteral("Da allora non vi è stato scritto nulla.\n");
     const QString old = PercorsoCopiaOld(cPathArchivio);
     const QFileInfo copia(old);
     if (copia.isFile()) {
@@ -111,11 +113,14 @@ bool ManutieneArchivio(bool xSilenzioso)
         SegnalaApertura(e);
         return false;
     }
+    // A journal or WAL beside it is dealt with before anything opens it.
+    QString cambiato;
+    if (!CompagniArchivio(&cambiato)) return false;
     QString guasto;
     GestisceArchivi(QStringLiteral("I"), xSilenzioso, &guasto);
     if (!guasto.isEmpty()) {
         // Restructured or run, it would be written: it is left as it is.
-        SegnalaGuasto(guasto);
+        SegnalaGuasto(guasto, cambiato);
         return false;
     }
     // Other failures were reported; the open that follows decides.

@@ -16,6 +16,8 @@ namespace obx {
 namespace {
 
 const QString kTitolo = QStringLiteral("File Comandi");
+const QString kRifiuto =
+    QStringLiteral("Istruzione non ammessa in un file comandi: cambia la transazione o il collegamento all'archivio.");
 
 // The statements of one update: those after its "R:" line (after none for
 // the statements that open the file), with their whole lines.
@@ -79,11 +81,15 @@ bool EseguiGruppo(const Gruppo& g, bool xAutomatico, int& eseguite)
     for (const QString& riga : g.righe) {
         ++eseguite;
         try {
-            if (IstruzioneVietata(riga.mid(2)))
-                throw Errore(errdb::kNonTraducibile,
-                             QStringLiteral("Istruzione non ammessa in un file comandi: cambia la transazione o "
-                                            "il collegamento all'archivio."));
-            dbArchivio.Execute(riga.mid(2));
+            if (IstruzioneVietata(riga.mid(2))) throw Errore(errdb::kNonTraducibile, kRifiuto);
+            // The first word is not all: the engine tells what the
+            // statement would run (an EXPLAIN before a PRAGMA, say).
+            try {
+                dbArchivio.ExecuteEsterna(riga.mid(2));
+            } catch (const Errore& e) {
+                if (e.Numero() == errdb::kNonAutorizzata) throw Errore(errdb::kNonTraducibile, kRifiuto);
+                throw;
+            }
         } catch (const Errore& e) {
             try {
                 dbArchivio.Rollback();

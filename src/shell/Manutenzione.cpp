@@ -1,5 +1,8 @@
 #include "shell/Manutenzione.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -128,6 +131,30 @@ QString NessunaTabella()
         .arg(n.join(QStringLiteral(", ")));
 }
 
+// What keeps an open file from being a whole archive of the program, empty
+// when it is one: each of the five tables, each with the field of its key.
+// An archive of an older program may lack fields, which the restructuring
+// adds; a file that lacks a table or a key is something else, and made
+// into an archive it would take the place of the last good ".old".
+QString NonArchivio(const Database& db)
+{
+    if (TabelleArchivio(db) == 0) return NessunaTabella();
+    QStringList manca;
+    for (int i = 1; i <= 5; ++i) {
+        const tTabella t = DefinisceTabella(i);
+        if (!db.TableExists(t.cNomeTabella)) {
+            manca << QStringLiteral("manca la tabella %1").arg(t.cNomeTabella);
+            continue;
+        }
+        const QString chiave = t.Indice(1).campi.value(0);
+        if (!db.FieldExists(t.cNomeTabella, chiave))
+            manca << QStringLiteral("la tabella %1 non ha il campo %2").arg(t.cNomeTabella, chiave);
+    }
+    if (manca.isEmpty()) return QString();
+    return QStringLiteral("Il file non è un archivio completo del programma: %1.")
+        .arg(manca.join(QStringLiteral("; ")));
+}
+
 // The program's own indexes, made where missing (an older archive has
 // none; one that has them is not written).
 void CreaIndiciInterni(Giro& g)
@@ -175,9 +202,9 @@ void Riorganizza(Giro& g)
     const QString old = PercorsoCopiaOld(archivio);
     const QString temp = archivio + QStringLiteral(".compatta");
 
-    // An empty file, or a database that holds none of the archive's
-    // tables, is no archive either: made into an empty one it would be
-    // copied over the last good ".old".
+    // An empty file, or a database that is not a whole archive of the
+    // program, is no archive either: made into one it would be copied over
+    // the last good ".old".
     if (QFileInfo(archivio).size() == 0) {
         g.guasto = QStringLiteral("Il file è vuoto (0 byte): non contiene alcun archivio.");
         g.Segnala(kErrArchivioDanneggiato, g.guasto);
@@ -191,10 +218,8 @@ void Riorganizza(Giro& g)
     const bool letto = g.Passo([&] {
         try {
             db.Open(archivio);
-            if (TabelleArchivio(db) == 0) {
-                g.guasto = NessunaTabella();
-                throw Errore(kErrArchivioDanneggiato, g.guasto);
-            }
+            g.guasto = NonArchivio(db);
+            if (!g.guasto.isEmpty()) throw Errore(kErrArchivioDanneggiato, g.guasto);
             guasti = db.IntegrityCheck();
         } catch (const Errore& e) {
             if (e.Numero() == kErrArchivioDanneggiato) g.guasto = e.Descrizione();
@@ -330,7 +355,174 @@ void Ristruttura(Giro& g)
     g.tabella = 0;
 }
 
+// ---------------------------------------------------------------------------
+// What lies beside the archive before its first opening
+
+// A digest of a file's bytes; empty when it cannot be read.
+QByteArray Impronta(const QString& percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) return QByteArray();
+    return h.result();
+}
+
+// Whether the file's header says that it keeps its changes in a WAL (the
+// program's archives never do).
+bool ArchivioInModoWal(const QString& percorso)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray testa = f.read(20);
+    return testa.size() == 20 && testa.startsWith("SQLite format 3") && testa.at(18) == 2 && testa.at(19) == 2;
+}
+
+// A new folder beside the archive for the files as they were found.
+QString CartellaTrovati(const QString& archivio)
+{
+    const QFileInfo fi(archivio);
+    const QString base = fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral(".trovati-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QDir d;
+    for (int n = 1; n < 100; ++n) {
+        const QString c = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
+        if (!QFileInfo::exists(c) && d.mkdir(c)) return c;
+    }
+    return QString();
+}
+
+// What a file is, for a message: "la cartella", "il collegamento"...
+QString Genere(const QFileInfo& fi)
+{
+    if (fi.isSymLink()) return QStringLiteral("un collegamento ad altro");
+    if (fi.isDir()) return QStringLiteral("una cartella");
+    return QStringLiteral("un file speciale");
+}
+
 }  // namespace
+
+bool CompagniArchivio(QString* cNota)
+{
+    if (cNota) cNota->clear();
+    const QString archivio = cPathArchivio;
+    const QString giornale = archivio + QStringLiteral("-journal");
+    const QString wal = archivio + QStringLiteral("-wal");
+    const QString shm = archivio + QStringLiteral("-shm");
+    auto presente = [](const QString& p) {
+        const QFileInfo fi(p);
+        return fi.exists() || fi.isSymLink();
+    };
+    // The journal the program leaves when it is ended while it holds the
+    // archive has its header cleared: the engine applies nothing from it.
+    auto giornaleVuoto = [&] {
+        const QFileInfo fi(giornale);
+        if (!fi.isFile() || fi.isSymLink()) return false;
+        QFile f(giornale);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        const QByteArray primo = f.read(1);
+        return primo.isEmpty() || primo.at(0) == 0;
+    };
+    const bool conGiornale = presente(giornale) && !giornaleVuoto(), conWal = presente(wal);
+    if (!conGiornale && !conWal) return true;
+    auto fine = [&](const QString& testo) {
+        UI().MsgBox(testo + QStringLiteral("\nIl programma termina."), vbCritical, kTitoloOBX);
+        return false;
+    };
+
+    // Something that is not a plain file stands where the engine keeps the
+    // journal: it could not open the archive, which is not damaged.
+    for (const QString& p : {giornale, wal}) {
+        const QFileInfo fi(p);
+        if (!presente(p) || (fi.isFile() && !fi.isSymLink())) continue;
+        return fine(QStringLiteral("Accanto all'archivio %1 c'è %2, che non è un file ma %3: il motore "
+                                   "dell'archivio lo prende per il giornale delle modifiche dell'archivio e "
+                                   "non può aprire l'archivio finché c'è.\n"
+                                   "L'archivio non è stato aperto né scritto: è come era prima dell'avvio.\n"
+                                   "Spostare o rinominare %2, poi riavviare il programma.")
+                        .arg(archivio, p, Genere(fi)));
+    }
+
+    // The archive and what lies beside it, copied as they are before
+    // anything opens them.
+    const QString cartella = CartellaTrovati(archivio);
+    if (cartella.isEmpty())
+        return fine(QStringLiteral("Accanto all'archivio %1 ci sono file del motore dell'archivio, ma non è stato "
+                                   "possibile creare una cartella per copiarli com'erano.\n"
+                                   "L'archivio non è stato aperto né scritto.")
+                        .arg(archivio));
+    QStringList trovati;
+    for (const QString& p : {archivio, giornale, wal, shm}) {
+        if (!presente(p) || (p == giornale && !conGiornale)) continue;
+        if (p != archivio) trovati << p;
+        const QString copia = cartella + u'/' + QFileInfo(p).fileName();
+        const QByteArray prima = Impronta(p);
+        QString errore;
+        if (prima.isEmpty() || !CopiaFile(p, copia, true, &errore) || !Sincronizza(copia) || Impronta(copia) != prima) {
+            return fine(QStringLiteral("Accanto all'archivio %1 c'è %2, che il motore dell'archivio applicherebbe "
+                                       "all'archivio all'apertura; non è stato possibile copiare %3 nella cartella "
+                                       "%4 per tenerlo com'era%5.\n"
+                                       "L'archivio non è stato aperto né scritto.")
+                            .arg(archivio, trovati.join(QStringLiteral(" e ")), p, cartella,
+                                 errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + u')'));
+        }
+    }
+    SincronizzaCartella(cartella + u'/');
+
+    QString testo = QStringLiteral("Accanto all'archivio %1 c'era %2: il segno di un lavoro interrotto, o "
+                                   "file di un altro archivio.\n"
+                                   "L'archivio e i file accanto, com'erano, sono stati copiati nella cartella %3.\n")
+                        .arg(archivio, trovati.join(QStringLiteral(" e ")), cartella);
+    // A WAL beside an archive that keeps none is not the archive's own:
+    // applied, it would put another file's pages in it.  It is taken away,
+    // unapplied (its copy stays).
+    if (conWal && !ArchivioInModoWal(archivio)) {
+        for (const QString& p : {wal, shm}) {
+            if (presente(p) && !QFile::remove(p))
+                return fine(testo + QStringLiteral("Non è stato possibile togliere %1 da accanto all'archivio.\n"
+                                                   "L'archivio non è stato aperto né scritto.")
+                                        .arg(p));
+        }
+        SincronizzaCartella(archivio);
+        testo += QStringLiteral("%1 non può essere dell'archivio, che non tiene le sue modifiche in un file di quel "
+                                "tipo: è stato tolto senza applicarlo.\n")
+                     .arg(wal);
+    }
+    if (conGiornale || presente(wal)) {
+        // The engine's first opening applies what is left, as after an
+        // interruption; whether the archive changed is told as it is.
+        const QByteArray prima = Impronta(archivio);
+        QString errore;
+        {
+            Database db;
+            try {
+                db.Open(archivio);
+            } catch (const Errore& e) {
+                errore = e.Descrizione();
+            }
+        }
+        const bool cambiato = Impronta(archivio) != prima;
+        if (cambiato) {
+            const QString copia = cartella + u'/' + QFileInfo(archivio).fileName();
+            testo += QStringLiteral("All'apertura il motore dell'archivio gli ha applicato quanto c'era accanto: "
+                                    "l'archivio è cambiato. Se non è quello atteso, l'archivio di prima dell'avvio "
+                                    "è la copia %1 (da riprendere senza i file accanto).\n")
+                         .arg(copia);
+            if (cNota)
+                *cNota = QStringLiteral("L'archivio è stato cambiato all'apertura da quanto c'era accanto. Com'era "
+                                        "prima dell'avvio è la copia %1: per riprendere il lavoro da quella, "
+                                        "copiarla con il nome %2, senza i file accanto.\n")
+                             .arg(copia, QFileInfo(archivio).fileName());
+        } else {
+            testo += QStringLiteral("All'apertura l'archivio non è cambiato.\n");
+        }
+        if (!errore.isEmpty()) testo += QStringLiteral("L'apertura è fallita: %1\n").arg(errore);
+    } else {
+        testo += QStringLiteral("L'archivio non è cambiato.\n");
+    }
+    UI().MsgBox(testo.trimmed(), vbExclamation, kTitoloOBX);
+    return true;
+}
 
 QString PercorsoCopiaOld(const QString& percorsoArchivio)
 {

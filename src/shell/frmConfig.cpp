@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,6 +214,15 @@ void frmConfig::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) Form_Activate();
+}
+
+void frmConfig::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 bool frmConfig::eventFilter(QObject* o, QEvent* e)

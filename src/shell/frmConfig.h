@@ -44,6 +44,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // Escape, pressed in a field (as in the editable port lists, to undo
+    // what was typed), never closes the window: only "Annulla" leaves
+    // without storing.
+    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -121,7 +121,10 @@ TEST(ArchivioVuotoOEstraneo, NeverBecomesAnEmptyArchiveNorReplacesTheGoodCopy)
     }
 }
 
-TEST(ArchivioVuotoOEstraneo, AnArchiveWithSomeTablesIsStillBroughtToTheSchema)
+// An older archive has the five tables, each with its key, and lacks
+// fields; a file with only some of the tables is no archive (see the
+// files-safe tests).
+TEST(ArchivioVuotoOEstraneo, AnArchiveLackingFieldsIsStillBroughtToTheSchema)
 {
     QTemporaryDir dir;
     ImpostaConfigurazionePredefinita();
@@ -132,6 +135,10 @@ TEST(ArchivioVuotoOEstraneo, AnArchiveWithSomeTablesIsStillBroughtToTheSchema)
         db.Create(cPathArchivio);
         db.CreateTable(QStringLiteral("EVENTI"), {{QStringLiteral("lCodiceEV"), TipoCampo::Long, 0},
                                                   {QStringLiteral("cNomeEV"), TipoCampo::Text, 30}});
+        db.CreateTable(QStringLiteral("ANAGRAFE"), {{QStringLiteral("bCodiceAN"), TipoCampo::Byte, 0}});
+        db.CreateTable(QStringLiteral("DELIBERE"), {{QStringLiteral("iDeliberaDE"), TipoCampo::Integer, 0}});
+        db.CreateTable(QStringLiteral("VOTI"), {{QStringLiteral("lCodiceVT"), TipoCampo::Long, 0}});
+        db.CreateTable(QStringLiteral("LEGGI"), {{QStringLiteral("iCodLeggeLG"), TipoCampo::Integer, 0}});
     }
     test::ScriptedUI ui;
     EXPECT_TRUE(ManutieneArchivio(true));

@@ -229,6 +229,11 @@ TEST_F(Avvio, OlderArchiveIsBroughtToTheSchemaKeepingItsRows)
         vecchio.Create(dati + QStringLiteral("vecchio.db"));
         vecchio.CreateTable(QStringLiteral("ANAGRAFE"), {{QStringLiteral("bCodiceAN"), TipoCampo::Byte, 0},
                                                          {QStringLiteral("cNomeAN"), TipoCampo::Text, 30}});
+        // The other tables, each with its key only.
+        vecchio.CreateTable(QStringLiteral("DELIBERE"), {{QStringLiteral("iDeliberaDE"), TipoCampo::Integer, 0}});
+        vecchio.CreateTable(QStringLiteral("EVENTI"), {{QStringLiteral("lCodiceEV"), TipoCampo::Long, 0}});
+        vecchio.CreateTable(QStringLiteral("VOTI"), {{QStringLiteral("lCodiceVT"), TipoCampo::Long, 0}});
+        vecchio.CreateTable(QStringLiteral("LEGGI"), {{QStringLiteral("iCodLeggeLG"), TipoCampo::Integer, 0}});
         vecchio.Execute(QStringLiteral("INSERT INTO ANAGRAFE (bCodiceAN, cNomeAN) VALUES (3, 'Rossi Mario')"));
         vecchio.Close();
     }
