@@ -53,7 +53,7 @@ TEST_F(FileSafeBScambio, AgendaFilesWithoutSoundLinesAreRefusedBeforeTheAgendaIs
     struct Caso {
         const char* nome;
         QByteArray dati;
-        QString messaggio;  // a piece of the refusal
+        QString messaggio;  // a fragment of the refusal
     };
     const Caso casi[] = {
         {"solo righe vuote", QByteArray("\r\n\r\n"), QStringLiteral("non contiene argomenti")},
