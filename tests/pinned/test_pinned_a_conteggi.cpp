@@ -12,25 +12,8 @@ using namespace obx::test;
 
 namespace {
 
-struct Regola {
-    const char* nome;
-    int assemblea;
-    std::function<void(BancoVieSecondarie&)> verifica;
-};
-
-std::ostream& operator<<(std::ostream& os, const Regola& r) { return os << r.nome; }
-
-class RegolaDelConteggio : public BancoVieSecondarie, public ::testing::WithParamInterface<Regola> {
-protected:
-    int Tipo() const override { return GetParam().assemblea; }
-};
-
-std::map<int, char> Tasti(std::initializer_list<int> posti, char tasto)
-{
-    std::map<int, char> m;
-    for (int p : posti) m[p] = tasto;
-    return m;
-}
+using Regola = Percorso;
+class RegolaDelConteggio : public BancoPercorsi {};
 
 // A check of the legal number on the law (act 1, already open) in which
 // the seats given answer.
@@ -111,9 +94,9 @@ const Regola kRegole[] = {
      }},
 };
 
-TEST_P(RegolaDelConteggio, Holds) { GetParam().verifica(*this); }
+TEST_P(RegolaDelConteggio, Holds) { GetParam().esegue(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Console, RegolaDelConteggio, ::testing::ValuesIn(kRegole),
-                         [](const ::testing::TestParamInfo<Regola>& i) { return std::string(i.param.nome); });
+                         NomePercorso);
 
 }  // namespace

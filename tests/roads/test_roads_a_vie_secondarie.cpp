@@ -12,25 +12,8 @@ using namespace obx::test;
 
 namespace {
 
-struct Via {
-    const char* nome;
-    int assemblea;
-    std::function<void(BancoVieSecondarie&)> percorre;
-};
-
-std::ostream& operator<<(std::ostream& os, const Via& v) { return os << v.nome; }
-
-class ViaSecondaria : public BancoVieSecondarie, public ::testing::WithParamInterface<Via> {
-protected:
-    int Tipo() const override { return GetParam().assemblea; }
-};
-
-std::map<int, char> Tasti(std::initializer_list<int> posti, char tasto)
-{
-    std::map<int, char> m;
-    for (int p : posti) m[p] = tasto;
-    return m;
-}
+using Via = Percorso;
+class ViaSecondaria : public BancoPercorsi {};
 
 // Regional assembly: the law (act 1) opened.
 void ApreLaLegge(BancoVieSecondarie& b)
@@ -145,9 +128,9 @@ const Via kVie[] = {
      }},
 };
 
-TEST_P(ViaSecondaria, IsStoredAndShownAsItHappened) { GetParam().percorre(*this); }
+TEST_P(ViaSecondaria, IsStoredAndShownAsItHappened) { GetParam().esegue(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Console, ViaSecondaria, ::testing::ValuesIn(kVie),
-                         [](const ::testing::TestParamInfo<Via>& i) { return std::string(i.param.nome); });
+                         NomePercorso);
 
 }  // namespace

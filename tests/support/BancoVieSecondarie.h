@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <functional>
 #include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "console/Spoglio.h"
@@ -181,5 +184,29 @@ protected:
         iVotanti = 0;
     }
 };
+
+// One road of a table of cases: its name, the assembly kind it runs in and
+// what it does on the console.
+struct Percorso {
+    const char* nome;
+    int assemblea;
+    std::function<void(BancoVieSecondarie&)> esegue;
+};
+inline std::ostream& operator<<(std::ostream& os, const Percorso& p) { return os << p.nome; }
+inline std::string NomePercorso(const ::testing::TestParamInfo<Percorso>& i) { return std::string(i.param.nome); }
+
+// The console of the assembly kind the case names.
+class BancoPercorsi : public BancoVieSecondarie, public ::testing::WithParamInterface<Percorso> {
+protected:
+    int Tipo() const override { return GetParam().assemblea; }
+};
+
+// The same key for each of the seats.
+inline std::map<int, char> Tasti(std::initializer_list<int> posti, char tasto)
+{
+    std::map<int, char> m;
+    for (int p : posti) m[p] = tasto;
+    return m;
+}
 
 }  // namespace obx::test
