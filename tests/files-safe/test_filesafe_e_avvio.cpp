@@ -20,6 +20,7 @@
 #include "shell/Schema.h"
 #include "shell/frmMain.h"
 #include "support/ArchivioProva.h"
+#include "support/BancoAvvio.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUI.h"
 
@@ -27,70 +28,25 @@
 
 using namespace obx;
 using obx::test::Impronta;
+using obx::test::kTitoloArchivio;
+using obx::test::Righe;
 
 namespace {
 
-const QString kTitoloArchivio = QStringLiteral("Selezione Archivio di Riferimento");
-
 // A folder for the program and one for the data; the start-up is run on a
 // chosen archive with the dialogs scripted.
-class AvvioFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        test::EnsureQApp();
-        ASSERT_TRUE(dir.isValid());
-        prog = dir.path() + QStringLiteral("/prog/");
-        dati = dir.path() + QStringLiteral("/dati/");
-        QDir().mkpath(prog);
-        QDir().mkpath(dati);
-        cCartellaProgramma = prog;
-        lockPath = dir.path() + QStringLiteral("/obx.lock");
-        ImpostaConfigurazionePredefinita();
-        AzzeraStatoSeduta();
-        dbArchivio.Close();
-    }
-    void TearDown() override
-    {
-        dbArchivio.Close();
-        lock.reset();
-    }
-
-    std::unique_ptr<frmMain> Avvia(test::ScriptedUI& ui, const QString& archivio)
-    {
-        ui->AttendiApri(kTitoloArchivio, archivio);
-        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
-        return EseguiAvvio(lock, lockPath);
-    }
-
-    QTemporaryDir dir;
-    QString prog, dati, lockPath;
-    std::unique_ptr<IstanzaUnica> lock;
-};
+using AvvioFile = test::BancoAvvio;
 
 // A whole archive at `percorso` with `voti` vote rows.
 void ArchivioConVoti(const QString& percorso, int voti)
 {
-    const QString prima = cPathArchivio;
-    cPathArchivio = percorso;
-    {
-        test::ScriptedUI ui;
-        ASSERT_TRUE(GestisceArchivi(QStringLiteral("C"), true));
-    }
-    cPathArchivio = prima;
+    test::ArchivioNuovo(percorso);
     Database db;
     db.Open(percorso);
     db.BeginTrans();
     for (int i = 0; i < voti; ++i)
         db.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iFavorevoliVT) VALUES ('P', ?)"), {i});
     db.CommitTrans();
-}
-
-int Righe(const QString& archivio, const QString& tabella)
-{
-    Database db;
-    db.Open(archivio);
-    return int(db.RowCount(tabella));
 }
 
 // A file with the tables given, each from the schema without the fields

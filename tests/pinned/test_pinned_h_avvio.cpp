@@ -15,6 +15,7 @@
 #include "shell/Globali.h"
 #include "shell/IstanzaUnica.h"
 #include "shell/frmMain.h"
+#include "support/BancoAvvio.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUI.h"
 
@@ -22,22 +23,8 @@ using namespace obx;
 
 namespace {
 
-class PinnedHAvvio : public ::testing::Test {
+class PinnedHAvvio : public test::BancoAvvio {
 protected:
-    void SetUp() override
-    {
-        test::EnsureQApp();
-        ASSERT_TRUE(dir.isValid());
-        prog = dir.path() + QStringLiteral("/prog/");
-        dati = dir.path() + QStringLiteral("/dati/");
-        QDir().mkpath(prog);
-        QDir().mkpath(dati);
-        cCartellaProgramma = prog;
-        ImpostaConfigurazionePredefinita();
-        AzzeraStatoSeduta();
-    }
-    void TearDown() override { dbArchivio.Close(); }
-
     // One start on the archive, to the main window, then the end; the
     // first start of an archive is told that its configuration is missing.
     void Avvio(const QString& archivio, bool primo)
@@ -45,22 +32,17 @@ protected:
         ImpostaConfigurazionePredefinita();
         test::FakeServices servizi;
         test::ScriptedUI ui;
-        ui->AttendiApri(QStringLiteral("Selezione Archivio di Riferimento"), archivio);
-        if (primo) ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
-        std::unique_ptr<IstanzaUnica> lock;
-        auto w = EseguiAvvio(lock, dir.path() + QStringLiteral("/obx.lock"));
+        auto w = Avvia(ui, archivio, primo);
         ASSERT_TRUE(w);
         w.reset();
         dbArchivio.Close();
+        lock.reset();
     }
     QString Ini(const QString& nome) const
     {
         QFile f(dati + nome + QStringLiteral(".ini"));
         return f.open(QIODevice::ReadOnly) ? FromCp1252(f.readAll()) : QString();
     }
-
-    QTemporaryDir dir;
-    QString prog, dati;
 };
 
 }  // namespace

@@ -36,53 +36,25 @@
 #include "shell/frmGetFile.h"
 #include "shell/frmLogin.h"
 #include "shell/frmMain.h"
+#include "support/BancoAvvio.h"
 #include "support/BancoConsole.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUI.h"
 #include "support/Simulatore.h"
 
 using namespace obx;
+using test::kTitoloArchivio;
+using test::Righe;
 
 namespace {
 
-const QString kTitoloArchivio = QStringLiteral("Selezione Archivio di Riferimento");
-
-class Avvio : public ::testing::Test {
+class Avvio : public test::BancoAvvio {
 protected:
-    void SetUp() override
-    {
-        test::EnsureQApp();
-        ASSERT_TRUE(dir.isValid());
-        prog = dir.path() + QStringLiteral("/prog/");
-        dati = dir.path() + QStringLiteral("/dati/");
-        QDir().mkpath(prog);
-        QDir().mkpath(dati);
-        cCartellaProgramma = prog;
-        lockPath = dir.path() + QStringLiteral("/obx.lock");
-        ImpostaConfigurazionePredefinita();
-        AzzeraStatoSeduta();
-        iModoVoto = 0;
-    }
-    void TearDown() override
-    {
-        dbArchivio.Close();
-        iModoVoto = 0;
-    }
     void ScriviListaPro(const QByteArray& testo)
     {
         QFile f(prog + QStringLiteral("ListaPro.txt"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(testo);
-    }
-
-    // Starts the program on `archivio`, chosen in the first dialog, with
-    // ui answering; senzaConfigurazione: the missing configuration file is
-    // told and accepted.  The main window, or nullptr.
-    std::unique_ptr<frmMain> Avvia(test::ScriptedUI& ui, const QString& archivio, bool senzaConfigurazione = true)
-    {
-        ui->AttendiApri(kTitoloArchivio, archivio);
-        if (senzaConfigurazione) ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
-        return EseguiAvvio(lock, lockPath);
     }
 
     // One start of the program on `archivio` that is expected to reach the
@@ -103,9 +75,6 @@ protected:
         return p.replace(QStringLiteral(".db"), QStringLiteral(".ini"));
     }
 
-    QTemporaryDir dir;
-    QString prog, dati, lockPath;
-    std::unique_ptr<IstanzaUnica> lock;
 };
 
 QByteArray Contenuto(const QString& percorso)
@@ -114,24 +83,10 @@ QByteArray Contenuto(const QString& percorso)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Rows of a table, read straight from the file.
-int Righe(const QString& archivio, const QString& tabella)
-{
-    Database db;
-    db.Open(archivio);
-    return int(db.RowCount(tabella));
-}
-
 // A sound archive with some events, made as the program makes it.
 void ArchivioConEventi(const QString& percorso, int eventi)
 {
-    const QString prima = cPathArchivio;
-    cPathArchivio = percorso;
-    {
-        test::ScriptedUI ui;
-        ASSERT_TRUE(GestisceArchivi(QStringLiteral("C"), true));
-    }
-    cPathArchivio = prima;
+    test::ArchivioNuovo(percorso);
     Database db;
     db.Open(percorso);
     db.BeginTrans();
