@@ -89,7 +89,8 @@ void ControllaVoto(VotoConsole& t, frmCons* f, Simulatore& sim, int codici[3])
 
     // A key that arrives after the tally is not recorded anywhere.
     sim.Comando(QStringLiteral("key 4 yes"));
-    GiraVoto(200);
+    // Whatever the central sends for it is on the line once it has synced.
+    ASSERT_TRUE(sim.Sincronizza());
     f->VotiDaSeriale();
     EXPECT_EQ(cVoti.At(aPosti[4].bCodiceAN), u'0');
     EXPECT_EQ(Voti().size(), 1u);
