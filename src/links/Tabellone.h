@@ -86,6 +86,7 @@ private:
     std::array<QString, 9> m_righe;  // LED rows 1..8 (0 unused), kept between commands
     QString m_ultimo;                // last command kept
     bool m_inTrasmissione = false;   // a frame is on its way (maybe waiting on the operator)
+    QString m_prnRifiutato;          // the parallel device refused as a held file, already told
 };
 
 // The one driver object, created at start-up.
