@@ -120,8 +120,8 @@ bool RimuoveProvvisorio(const QString& destinazione, const QString& suffisso)
     return ::unlink(n.constData()) == 0 || errno == ENOENT;
 }
 
-FileNuovo::FileNuovo(const QString& destinazione, const QString& suffisso)
-    : m_destinazione(destinazione), m_suffisso(suffisso)
+FileNuovo::FileNuovo(const QString& destinazione, const QString& suffisso, bool seguiCollegamenti)
+    : m_destinazione(destinazione), m_suffisso(suffisso), m_segui(seguiCollegamenti)
 {}
 
 FileNuovo::~FileNuovo() { cancelWriting(); }
@@ -146,6 +146,17 @@ bool FileNuovo::open(OpenMode modo)
     m_guasto = false;
     if (!PercorsoDiScrittura(m_destinazione, m_reale))
         return Fallisce(QStringLiteral("il nome passa per collegamenti simbolici che non si risolvono"));
+    if (!m_segui) {
+        // The name itself, in its folder as the system finds it.
+        QString cartella, nome;
+        Dividi(m_destinazione.startsWith(u'/') ? m_destinazione : QDir::currentPath() + u'/' + m_destinazione, cartella,
+               nome);
+        if (char* c = ::realpath(Nome(cartella).constData(), nullptr)) {
+            cartella = QFile::decodeName(c);
+            std::free(c);
+        }
+        m_reale = (cartella.endsWith(u'/') ? cartella : cartella + u'/') + nome;
+    }
     m_provvisorio = m_reale + m_suffisso;
     const QByteArray p = Nome(m_provvisorio);
     // A provisional file left by a writer stopped in the middle goes: what

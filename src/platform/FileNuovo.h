@@ -36,8 +36,11 @@ void ImpostaGuastoScrittura(GuastoScrittura guasto);  // empty: no fault
 // destroyed or cancelled before commit() leaves nothing behind.
 class FileNuovo : public QIODevice {
 public:
-    // suffisso names the provisional file: destination + suffisso.
-    explicit FileNuovo(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"));
+    // suffisso names the provisional file: destination + suffisso.  With
+    // seguiCollegamenti false a link standing at the destination's name is
+    // itself replaced, not the file it points to.
+    explicit FileNuovo(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"),
+                       bool seguiCollegamenti = true);
     ~FileNuovo() override;
 
     // Removes a stale provisional file of an earlier run (whatever stands
@@ -64,6 +67,7 @@ private:
     void Chiude();
 
     QString m_destinazione, m_suffisso, m_reale, m_provvisorio;
+    bool m_segui = true;
     int m_fd = -1;
     bool m_guasto = false;
     bool m_creato = false;  // the provisional file made here stands at its name

@@ -68,18 +68,13 @@ bool CopiaFile(const QString& da, const QString& a, bool falliseEsiste, QString*
     };
     if (!QFileInfo::exists(da)) return fallito(da + QStringLiteral(" non trovato"));
     if (QFileInfo::exists(a) && falliseEsiste) return fallito(a + QStringLiteral(" già esistente"));
-    // A destination that is the source itself (through a link) would be
-    // replaced by what is read from it while it is being replaced.
-    QString reale;
-    if (PercorsoDiScrittura(a, reale) && QFileInfo(reale).exists() &&
-        QFileInfo(reale).canonicalFilePath() == QFileInfo(da).canonicalFilePath())
-        return fallito(a + QStringLiteral(" è il file stesso da copiare"));
     QFile sorgente(da);
     if (!sorgente.open(QIODevice::ReadOnly))
         return fallito(QStringLiteral("Copia di ") + da + QStringLiteral(" fallita: ") + sorgente.errorString());
     // Written aside and renamed over the destination in one step: an
     // earlier file stays whole until the new one is whole on the disk.
-    FileNuovo copia(a, QStringLiteral(".tmpcopia"));
+    // A link standing at the destination's name is replaced, as before.
+    FileNuovo copia(a, QStringLiteral(".tmpcopia"), false);
     if (!copia.open(QIODevice::WriteOnly))
         return fallito(QStringLiteral("Copia su ") + a + QStringLiteral(" fallita: ") + copia.errorString());
     for (;;) {
