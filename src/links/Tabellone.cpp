@@ -13,6 +13,7 @@
 #include "platform/Servizi.h"
 #include "platform/Testo.h"
 #include "shell/Campi.h"
+#include "shell/FileProtetti.h"
 #include "shell/Globali.h"
 
 namespace obx {
@@ -232,7 +233,20 @@ void Tabellone::Trasmissione(const QString& cFrame, const QString& cInfo)
     if ((iModoOBX & kCablaggioTabellone) && !m_inTrasmissione) {
         InCorso inCorso(m_inTrasmissione);
         const QByteArray dati = ToCp1252(cFrame);
-        if (parallela) {
+        // "PRN=" of "Porte.txt" naming a file the program holds (the open
+        // archive, its ".old", the log) would truncate it at every frame:
+        // it is refused by its name, never opened, and told once.
+        const QString prn = parallela ? DispositivoParallela() : QString();
+        const QString tenuto = parallela ? FileProtetto(prn) : QString();
+        if (!tenuto.isEmpty()) {
+            if (m_prnRifiutato != prn) {
+                m_prnRifiutato = prn;
+                UI().MsgBox(QStringLiteral("Il dispositivo %1 indicato per la porta parallela (PRN=) in Porte.txt è "
+                                           "%2: il tabellone non vi scrive.\nCorreggere Porte.txt.")
+                                .arg(prn, tenuto),
+                            vbCritical, kTitoloOBX);
+            }
+        } else if (parallela) {
             for (;;) {
                 ErroreSeriale e;
                 if (ScriveParallela(dati, e)) {

@@ -92,6 +92,7 @@ private:
     QString m_ultimo;                // last command kept
     bool m_inTrasmissione = false;   // a frame is on its way (maybe waiting on the operator)
     bool m_guastoDetto = false;      // the operator knows the board cannot be reached
+    QString m_prnRifiutato;          // the parallel device refused as a held file, already told
 };
 
 // The one driver object, created at start-up.

@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -291,6 +292,13 @@ bool Seriale::SetPortOpen(bool aperta)
         if (PortOpen()) return Fallisce(comErrPortaAperta, QStringLiteral("La porta %1 è già aperta").arg(NomePorta()));
         const QString disp = Dispositivo();
         const QByteArray nome = QFile::encodeName(disp);
+        // Only a device is opened: a file named in "Porte.txt" (the open
+        // archive, say) is refused by its name alone, since closing any
+        // descriptor of a file the program holds drops the program's locks
+        // on it.
+        struct stat st {};
+        if (::stat(nome.constData(), &st) == 0 && !S_ISCHR(st.st_mode))
+            return Fallisce(comErrPortaNonValida, QStringLiteral("%1 non è una porta seriale").arg(disp));
         const int fd = ::open(nome.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             const int e = errno;

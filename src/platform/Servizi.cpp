@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include "platform/FileNuovo.h"
+
 namespace obx {
 
 namespace {
@@ -66,17 +68,26 @@ bool CopiaFile(const QString& da, const QString& a, bool falliseEsiste, QString*
     };
     if (!QFileInfo::exists(da)) return fallito(da + QStringLiteral(" non trovato"));
     if (QFileInfo::exists(a) && falliseEsiste) return fallito(a + QStringLiteral(" già esistente"));
-    const QString tmp = a + QStringLiteral(".tmpcopia");
-    QFile::remove(tmp);
-    if (!QFile::copy(da, tmp)) return fallito(QStringLiteral("Copia di ") + da + QStringLiteral(" fallita"));
-    if (QFileInfo::exists(a) && !QFile::remove(a)) {
-        QFile::remove(tmp);
-        return fallito(a + QStringLiteral(" non sostituibile"));
+    QFile sorgente(da);
+    if (!sorgente.open(QIODevice::ReadOnly))
+        return fallito(QStringLiteral("Copia di ") + da + QStringLiteral(" fallita: ") + sorgente.errorString());
+    // Written aside and renamed over the destination in one step: an
+    // earlier file stays whole until the new one is whole on the disk.
+    // A link standing at the destination's name is replaced, as before.
+    FileNuovo copia(a, QStringLiteral(".tmpcopia"), false);
+    if (!copia.open(QIODevice::WriteOnly))
+        return fallito(QStringLiteral("Copia su ") + a + QStringLiteral(" fallita: ") + copia.errorString());
+    for (;;) {
+        const QByteArray blocco = sorgente.read(1 << 20);
+        if (blocco.isEmpty()) break;
+        if (copia.write(blocco) != blocco.size()) break;
     }
-    if (!QFile::rename(tmp, a)) {
-        QFile::remove(tmp);
-        return fallito(QStringLiteral("Copia su ") + a + QStringLiteral(" fallita"));
+    if (sorgente.error() != QFileDevice::NoError) {
+        copia.cancelWriting();
+        return fallito(QStringLiteral("Copia di ") + da + QStringLiteral(" fallita: ") + sorgente.errorString());
     }
+    if (!copia.commit())
+        return fallito(QStringLiteral("Copia su ") + a + QStringLiteral(" fallita: ") + copia.errorString());
     return true;
 }
 

@@ -90,8 +90,10 @@ Suono& Audio();
 void ImpostaSuono(Suono* s);
 
 // Copies a file; with falliseEsiste a file already at the destination is
-// left alone and the copy fails.  The copy goes to a temporary name first
-// and is renamed into place, so a failed copy never leaves half a file.
+// left alone and the copy fails.  The copy goes to a new file beside the
+// destination first, synced, and is renamed over it in one step, so that
+// either the earlier whole file or the new whole one stands there at every
+// moment, and a failed copy never leaves half a file.
 bool CopiaFile(const QString& da, const QString& a, bool falliseEsiste, QString* errore = nullptr);
 
 }  // namespace obx

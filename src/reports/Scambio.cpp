@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "platform/Avanzamento.h"
 #include "platform/Database.h"
 #include "platform/Dialoghi.h"
+#include "platform/FileNuovo.h"
 #include "platform/Testo.h"
 #include "shell/Anagrafe.h"
 #include "shell/FileProtetti.h"
@@ -483,9 +483,9 @@ void EsportaVoti(const QString& cFile, const QString& cFormato, bool bSintesi)
     const bool iride = cFormato == kFormatoIride;
     const QString annullata = QStringLiteral("Esportazione annullata: nessun file scritto.");
 
-    // Written aside and put in place only once complete: a refused, failed
-    // or stopped export leaves an earlier file as it was.
-    QSaveFile file(cFile);
+    // Written aside and put in place only once complete and on the disk: a
+    // refused, failed or stopped export leaves an earlier file as it was.
+    FileNuovo file(cFile);
     if (!file.open(QIODevice::WriteOnly)) {
         UI().MsgBox(QStringLiteral("Scrittura di ") + cFile + QStringLiteral(" fallita: ") + file.errorString(),
                     vbCritical, kTitoloOBX);

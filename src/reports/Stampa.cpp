@@ -9,12 +9,15 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "platform/Dialoghi.h"
+#include "platform/FileNuovo.h"
 #include "platform/Servizi.h"
 #include "platform/Testo.h"
 #include "shell/FileProtetti.h"
@@ -42,6 +45,7 @@ struct StatoStampa {
     // provisional name beside it: the file appears whole at the end of the
     // job, and a job stopped or failed leaves none (nor touches one there).
     QString fileFinale;
+    std::unique_ptr<FileNuovo> nuovo;
 };
 
 StatoStampa& Stato()
@@ -168,28 +172,87 @@ bool Dialogo(StatoStampa& s, const QString& nome)
     return scelta;
 }
 
-QString Provvisorio(const QString& file) { return file + QStringLiteral(".parziale"); }
+// What is wrong with a PDF file as the printer left it: empty when it is
+// whole.  The printer does not report a write that failed (a full disk):
+// a file cut short lacks its end, or its table of objects points where the
+// objects are not.
+QString DifettoPdf(const QByteArray& d, const QString& cartella)
+{
+    bool intero = d.startsWith("%PDF-");
+    const QByteArray coda = d.right(64).trimmed();
+    intero = intero && coda.endsWith("%%EOF");
+    const qsizetype sx = intero ? d.lastIndexOf("startxref") : -1;
+    qint64 tabella = -1;
+    if (sx > 0) {
+        const QByteArray dopo = d.mid(sx + 9, 32).trimmed();
+        qsizetype fine = 0;
+        while (fine < dopo.size() && std::isdigit(static_cast<unsigned char>(dopo.at(fine)))) ++fine;
+        bool ok = false;
+        tabella = dopo.left(fine).toLongLong(&ok);
+        if (!ok) tabella = -1;
+    }
+    intero = intero && tabella > 0 && tabella < d.size() && d.mid(tabella, 4) == "xref";
+    if (intero) {
+        // "xref", the first object and the count, then 20 bytes an object.
+        qsizetype riga = d.indexOf('\n', tabella + 4);
+        const qsizetype fineRiga = riga < 0 ? -1 : d.indexOf('\n', riga + 1);
+        const QList<QByteArray> testa =
+            fineRiga < 0 ? QList<QByteArray>() : d.mid(riga + 1, fineRiga - riga - 1).trimmed().split(' ');
+        bool ok1 = false, ok2 = false;
+        const int primo = testa.size() == 2 ? testa[0].toInt(&ok1) : 0;
+        const int quanti = testa.size() == 2 ? testa[1].toInt(&ok2) : 0;
+        intero = ok1 && ok2 && quanti > 0;
+        for (int i = 0; intero && i < quanti; ++i) {
+            const QByteArray voce = d.mid(fineRiga + 1 + qsizetype(i) * 20, 20);
+            if (voce.size() != 20) {
+                intero = false;
+                break;
+            }
+            if (voce.at(17) != 'n') continue;
+            const qint64 dove = voce.left(10).toLongLong(&ok1);
+            intero = ok1 && d.mid(dove, 32).startsWith(QByteArray::number(primo + i) + " 0 obj");
+        }
+    }
+    if (intero) return QString();
+    const std::filesystem::space_info spazio = [&] {
+        std::error_code e;
+        return std::filesystem::space(std::filesystem::path(cartella.toStdU16String()), e);
+    }();
+    // Less room left than a page takes: the disk filled up under the job.
+    if (spazio.available != static_cast<std::uintmax_t>(-1) && spazio.available < 64 * 1024)
+        return QStringLiteral("spazio esaurito sul disco, il file scritto è incompleto");
+    return QStringLiteral("il file scritto è incompleto");
+}
+
+// Provisional files of PDF jobs that were stopped by the end of the program
+// (killed, the machine off) in the folder of file.
+void RimuoveResiduiStampa(const QString& file)
+{
+    const QDir cartella = QFileInfo(PercorsoReale(file)).dir();
+    for (const QFileInfo& r :
+         cartella.entryInfoList({QStringLiteral("*.pdf.parziale")}, QDir::Files | QDir::System | QDir::Hidden))
+        if (r.isSymLink() || r.isFile()) QFile::remove(r.absoluteFilePath());
+}
 
 // The printer back on the job's own file; the provisional one is removed
-// when bTieni is false, else it takes the file's place.  False when it
-// could not.
-bool LasciaProvvisorio(StatoStampa& s, bool bTieni)
+// when bTieni is false, else it takes the file's place once it is whole on
+// the disk.  False, with the reason in perche, when it could not.
+bool LasciaProvvisorio(StatoStampa& s, bool bTieni, QString* perche = nullptr)
 {
-    if (s.fileFinale.isEmpty()) return true;
-    QPrinter& p = Stampante();
-    const QString provvisorio = p.outputFileName();
-    p.setOutputFileName(s.fileFinale);
-    const QString finale = s.fileFinale;
+    if (!s.nuovo) return true;
+    Stampante().setOutputFileName(s.fileFinale);
     s.fileFinale.clear();
-    if (bTieni) {
-        // Over a file the caller set, in one step: never half of either.
-        std::error_code e;
-        std::filesystem::rename(std::filesystem::path(provvisorio.toStdU16String()),
-                                std::filesystem::path(finale.toStdU16String()), e);
-        if (!e) return true;
+    const std::unique_ptr<FileNuovo> nuovo = std::move(s.nuovo);
+    if (!bTieni) {
+        nuovo->cancelWriting();
+        return true;
     }
-    QFile::remove(provvisorio);
-    return !bTieni;
+    QString difetto = DifettoPdf(nuovo->Contenuto(), QFileInfo(nuovo->Provvisorio()).absolutePath());
+    if (difetto.isEmpty() && !nuovo->commit()) difetto = nuovo->errorString();
+    if (difetto.isEmpty()) return true;
+    nuovo->cancelWriting();
+    if (perche) *perche = difetto;
+    return false;
 }
 
 void Inizia(StatoStampa& s)
@@ -205,8 +268,20 @@ void Inizia(StatoStampa& s)
         return;
     }
     if (!file.isEmpty()) {
+        // Made new beside the file, never opened through what stands at
+        // its provisional name.
+        RimuoveResiduiStampa(file);
+        auto nuovo = std::make_unique<FileNuovo>(file);
+        if (!nuovo->open(QIODevice::ReadWrite)) {
+            s.fallita = true;
+            UI().MsgBox(QStringLiteral("Impossibile scrivere il file ") + Nativo(file) + QStringLiteral(": ") +
+                            nuovo->errorString(),
+                        vbCritical, kTitoloOBX);
+            return;
+        }
         s.fileFinale = file;
-        p.setOutputFileName(Provvisorio(file));
+        p.setOutputFileName(nuovo->Provvisorio());
+        s.nuovo = std::move(nuovo);
     }
     if (!s.pittore->begin(&p)) {
         s.fallita = true;
@@ -225,13 +300,18 @@ void ChiudeLavoro(StatoStampa& s)
 {
     s.pronta = false;
     if (!s.pittore->isActive()) return;  // nothing was printed: no job, nothing to tell
+    const QString finale = s.fileFinale;
     bool scritto = s.pittore->end();
-    scritto = LasciaProvvisorio(s, scritto) && scritto;
+    QString perche = scritto ? QString() : QStringLiteral("la stampa non è stata completata");
+    scritto = LasciaProvvisorio(s, scritto, &perche) && scritto;
     const QString file = s.fileDaDire;
     s.fileDaDire.clear();
     if (!scritto) {
-        UI().MsgBox(file.isEmpty() ? QStringLiteral("Stampa non riuscita")
-                                   : QStringLiteral("Impossibile scrivere il file ") + Nativo(file),
+        // Said for the file of the job, told or not: the earlier file there
+        // is as it was.
+        UI().MsgBox(finale.isEmpty() ? QStringLiteral("Stampa non riuscita")
+                                     : QStringLiteral("Impossibile scrivere il file ") + Nativo(finale) +
+                                           QStringLiteral(": ") + perche,
                     vbCritical, kTitoloOBX);
     } else if (!file.isEmpty()) {
         UI().MsgBox(QStringLiteral("Stampa salvata nel file:\n") + Nativo(file), vbInformation, kTitoloOBX);
@@ -405,7 +485,7 @@ void InterrompeStampa()
     s.pronta = false;
     s.fileDaDire.clear();
     if (s.pittore->isActive()) {
-        if (!s.fileFinale.isEmpty()) {
+        if (s.nuovo) {
             s.pittore->end();
             LasciaProvvisorio(s, false);
         } else if (Stampante().abort()) {

@@ -1,12 +1,14 @@
 #include "shell/Configurazione.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "platform/Dialoghi.h"
+#include "platform/FileNuovo.h"
 #include "platform/Testo.h"
 #include "shell/Globali.h"
 
@@ -237,9 +239,38 @@ void ImpostaConfigurazionePredefinita()
 
 namespace {
 
+// What a write of the file stopped in the middle (the program killed, the
+// machine off) left beside it: the provisional file of its writer, and the
+// "x.ini.a1B2c3" ones of the save file used before, when they are plain
+// files holding nothing or the beginning of a configuration.
+void RimuoveResidui()
+{
+    if (cFileConfig.isEmpty()) return;
+    RimuoveProvvisorio(cFileConfig);
+    const QFileInfo fi(cFileConfig);
+    const QDir cartella = fi.dir();
+    const QString testa = fi.fileName() + u'.';
+    for (const QFileInfo& r :
+         cartella.entryInfoList({testa + QStringLiteral("??????")}, QDir::Files | QDir::System | QDir::Hidden)) {
+        const QString coda = r.fileName().mid(testa.size());
+        const bool casuale = std::all_of(coda.begin(), coda.end(), [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        });
+        if (!casuale) continue;
+        if (r.isSymLink() || !r.isFile()) continue;
+        QFile f(r.absoluteFilePath());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray inizio = f.read(6);
+        f.close();
+        if (!inizio.isEmpty() && !QByteArray("'---- ").startsWith(inizio)) continue;
+        QFile::remove(r.absoluteFilePath());
+    }
+}
+
 void Leggi()
 {
     ImpostaConfigurazionePredefinita();
+    RimuoveResidui();
 
     QFile f(cFileConfig);
     if (!QFileInfo(cFileConfig).isFile() || !f.open(QIODevice::ReadOnly)) {
@@ -283,7 +314,7 @@ void Scrivi()
         testo += QStringLiteral("'---- ") + v.titolo + QStringLiteral("\r\n") + v.chiave + u'=' + v.scrivi() +
                  QStringLiteral("\r\n");
 
-    QSaveFile f(cFileConfig);
+    FileNuovo f(cFileConfig);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
         const QByteArray dati = ToCp1252(testo);

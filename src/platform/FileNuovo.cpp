@@ -1,0 +1,280 @@
+#include "platform/FileNuovo.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace obx {
+
+namespace {
+
+// As many links as the system follows in one name: a longer chain is one
+// the system would not open either.
+constexpr int kMaxCollegamenti = 40;
+
+GuastoScrittura& Guasto()
+{
+    static GuastoScrittura g;
+    return g;
+}
+
+int Iniettato(FaseScrittura fase, const QString& destinazione)
+{
+    const GuastoScrittura& g = Guasto();
+    return g ? g(fase, destinazione) : 0;
+}
+
+QByteArray Nome(const QString& percorso) { return QFile::encodeName(percorso); }
+
+// The folder of a path and its last name, split at the last separator
+// without touching "." or "..": the system resolves them after the links.
+void Dividi(const QString& percorso, QString& cartella, QString& nome)
+{
+    const qsizetype i = percorso.lastIndexOf(u'/');
+    cartella = i <= 0 ? QStringLiteral("/") : percorso.left(i);
+    nome = percorso.mid(i + 1);
+}
+
+void SincronizzaCartella(const QString& cartella)
+{
+    const int fd = ::open(Nome(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    // The rename is made: a folder that cannot be synced still holds
+    // either the old or the new whole file after a crash.
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+QString DescrizioneErrore(int numero)
+{
+    switch (numero) {
+    case ENOSPC: return QStringLiteral("spazio esaurito sul disco");
+    case EDQUOT: return QStringLiteral("quota del disco esaurita");
+    case EFBIG: return QStringLiteral("file troppo grande per il disco");
+    case EIO: return QStringLiteral("errore di lettura/scrittura del disco");
+    case EROFS: return QStringLiteral("disco di sola lettura");
+    case EACCES:
+    case EPERM: return QStringLiteral("permesso negato");
+    case ENOENT: return QStringLiteral("cartella inesistente");
+    case ENOTDIR: return QStringLiteral("percorso non valido");
+    case EISDIR: return QStringLiteral("al suo posto c'è una cartella");
+    case ELOOP: return QStringLiteral("collegamenti simbolici che non si risolvono");
+    default: return QString::fromLocal8Bit(std::strerror(numero));
+    }
+}
+
+bool PercorsoDiScrittura(const QString& percorso, QString& reale)
+{
+    reale.clear();
+    if (percorso.isEmpty()) return false;
+    QString p = percorso.startsWith(u'/') ? percorso : QDir::currentPath() + u'/' + percorso;
+    QString cartella, nome;
+    for (int salti = 0;; ++salti) {
+        struct stat st {};
+        if (::lstat(Nome(p).constData(), &st) != 0) {
+            // Nothing there yet: written, the name is created here.
+            if (errno == ENOENT || errno == ENOTDIR) break;
+            return false;
+        }
+        if (!S_ISLNK(st.st_mode)) break;
+        if (salti >= kMaxCollegamenti) return false;
+        QByteArray bersaglio(PATH_MAX + 1, '\0');
+        const ssize_t n = ::readlink(Nome(p).constData(), bersaglio.data(), size_t(bersaglio.size()));
+        if (n <= 0 || n >= bersaglio.size()) return false;
+        const QString t = QFile::decodeName(bersaglio.left(n));
+        Dividi(p, cartella, nome);
+        p = t.startsWith(u'/') ? t : cartella + u'/' + t;
+    }
+    Dividi(p, cartella, nome);
+    if (nome.isEmpty() || nome == u"." || nome == u"..") return false;
+    if (char* c = ::realpath(Nome(cartella).constData(), nullptr)) {
+        cartella = QFile::decodeName(c);
+        std::free(c);
+    } else if (errno == ENOENT || errno == ENOTDIR) {
+        // A folder that is not there: nothing can be written in it; the
+        // name is compared as written.
+        cartella = QDir::cleanPath(cartella);
+    } else {
+        return false;
+    }
+    reale = (cartella.endsWith(u'/') ? cartella : cartella + u'/') + nome;
+    return true;
+}
+
+void ImpostaGuastoScrittura(GuastoScrittura guasto) { Guasto() = std::move(guasto); }
+
+bool RimuoveProvvisorio(const QString& destinazione, const QString& suffisso)
+{
+    QString reale;
+    if (!PercorsoDiScrittura(destinazione, reale)) return false;
+    const QByteArray n = Nome(reale + suffisso);
+    return ::unlink(n.constData()) == 0 || errno == ENOENT;
+}
+
+FileNuovo::FileNuovo(const QString& destinazione, const QString& suffisso, bool seguiCollegamenti)
+    : m_destinazione(destinazione), m_suffisso(suffisso), m_segui(seguiCollegamenti)
+{}
+
+FileNuovo::~FileNuovo() { cancelWriting(); }
+
+bool FileNuovo::Fallisce(const QString& perche)
+{
+    setErrorString(perche);
+    m_guasto = true;
+    return false;
+}
+
+void FileNuovo::Chiude()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    if (isOpen()) QIODevice::close();
+}
+
+bool FileNuovo::open(OpenMode modo)
+{
+    if (isOpen() || m_fd >= 0) return Fallisce(QStringLiteral("file già aperto"));
+    m_guasto = false;
+    if (!PercorsoDiScrittura(m_destinazione, m_reale))
+        return Fallisce(QStringLiteral("il nome passa per collegamenti simbolici che non si risolvono"));
+    if (!m_segui) {
+        // The name itself, in its folder as the system finds it.
+        QString cartella, nome;
+        Dividi(m_destinazione.startsWith(u'/') ? m_destinazione : QDir::currentPath() + u'/' + m_destinazione, cartella,
+               nome);
+        if (char* c = ::realpath(Nome(cartella).constData(), nullptr)) {
+            cartella = QFile::decodeName(c);
+            std::free(c);
+        }
+        m_reale = (cartella.endsWith(u'/') ? cartella : cartella + u'/') + nome;
+    }
+    m_provvisorio = m_reale + m_suffisso;
+    const QByteArray p = Nome(m_provvisorio);
+    // A provisional file left by a writer stopped in the middle goes: what
+    // stands at its name is removed, never written through.
+    if (::unlink(p.constData()) != 0 && errno != ENOENT) {
+        const int e = errno;
+        return Fallisce(QStringLiteral("impossibile rimuovere il file provvisorio %1: %2")
+                            .arg(QDir::toNativeSeparators(m_provvisorio), DescrizioneErrore(e)));
+    }
+    int fd = -1;
+    int e = Iniettato(FaseScrittura::Creazione, m_destinazione);
+    if (e == 0) {
+        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) e = errno;
+    }
+    if (fd < 0)
+        return Fallisce(QStringLiteral("impossibile creare il file provvisorio %1: %2")
+                            .arg(QDir::toNativeSeparators(m_provvisorio), DescrizioneErrore(e)));
+    // The new file keeps the permissions of the one it replaces.
+    struct stat st {};
+    if (::stat(Nome(m_reale).constData(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd, st.st_mode & 07777);
+    if (::fstat(fd, &st) == 0) {
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
+    }
+    m_creato = true;
+    m_fd = fd;
+    QIODevice::open((modo & ~QIODevice::Truncate) | QIODevice::Unbuffered);
+    return true;
+}
+
+qint64 FileNuovo::readData(char*, qint64) { return -1; }
+
+qint64 FileNuovo::writeData(const char* dati, qint64 lunghezza)
+{
+    if (m_fd < 0 || m_guasto) return -1;
+    if (const int e = Iniettato(FaseScrittura::Scrittura, m_destinazione); e != 0) {
+        Fallisce(QStringLiteral("scrittura interrotta: ") + DescrizioneErrore(e));
+        return -1;
+    }
+    qint64 fatto = 0;
+    while (fatto < lunghezza) {
+        const ssize_t n = ::write(m_fd, dati + fatto, size_t(lunghezza - fatto));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            Fallisce(QStringLiteral("scrittura interrotta: ") + DescrizioneErrore(n < 0 ? errno : ENOSPC));
+            return -1;
+        }
+        fatto += n;
+    }
+    return fatto;
+}
+
+QByteArray FileNuovo::Contenuto()
+{
+    QByteArray dati;
+    if (m_fd < 0) return dati;
+    char blocco[65536];
+    for (off_t da = 0;;) {
+        const ssize_t n = ::pread(m_fd, blocco, sizeof blocco, da);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        dati.append(blocco, n);
+        da += n;
+    }
+    return dati;
+}
+
+bool FileNuovo::commit()
+{
+    if (m_fd < 0) {
+        if (!m_guasto) Fallisce(QStringLiteral("file non aperto"));
+        cancelWriting();
+        return false;
+    }
+    auto fallisce = [this](const QString& perche) {
+        Fallisce(perche);
+        cancelWriting();
+        return false;
+    };
+    if (m_guasto) {
+        const QString perche = errorString();
+        return fallisce(perche);
+    }
+    // What is put in place is the file made here, whatever wrote it.
+    struct stat qui {};
+    if (::lstat(Nome(m_provvisorio).constData(), &qui) != 0 || qui.st_dev != m_dev || qui.st_ino != m_ino)
+        return fallisce(QStringLiteral("il file provvisorio %1 è stato sostituito da un altro")
+                            .arg(QDir::toNativeSeparators(m_provvisorio)));
+    int e = Iniettato(FaseScrittura::Sincronia, m_destinazione);
+    if (e == 0 && ::fsync(m_fd) != 0) e = errno;
+    if (e != 0) return fallisce(QStringLiteral("registrazione sul disco non riuscita: ") + DescrizioneErrore(e));
+    e = Iniettato(FaseScrittura::Chiusura, m_destinazione);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 && e == 0 && errno != EINTR) e = errno;
+    if (e != 0) return fallisce(QStringLiteral("chiusura del file non riuscita: ") + DescrizioneErrore(e));
+    // One step: the destination holds the old whole file up to here and
+    // the new whole file from here on.
+    e = Iniettato(FaseScrittura::Sostituzione, m_destinazione);
+    if (e == 0 && ::rename(Nome(m_provvisorio).constData(), Nome(m_reale).constData()) != 0) e = errno;
+    if (e != 0) return fallisce(QStringLiteral("sostituzione del file non riuscita: ") + DescrizioneErrore(e));
+    QString cartella, nome;
+    Dividi(m_reale, cartella, nome);
+    SincronizzaCartella(cartella);
+    m_creato = false;
+    Chiude();
+    return true;
+}
+
+void FileNuovo::cancelWriting()
+{
+    // Only the file made here is removed, even once closed.
+    struct stat qui {};
+    if (m_creato && ::lstat(Nome(m_provvisorio).constData(), &qui) == 0 && qui.st_dev == m_dev && qui.st_ino == m_ino)
+        ::unlink(Nome(m_provvisorio).constData());
+    m_creato = false;
+    Chiude();
+}
+
+}  // namespace obx

@@ -1,0 +1,85 @@
+// Files written whole or not at all.  A file the program writes for the
+// operator (an export, a report's PDF, a copy, the configuration) is made
+// new beside its destination under a provisional name, written, synced to
+// the disk and closed, and only then renamed over the destination in one
+// step: at every moment the destination holds the earlier whole file or the
+// new whole one.  A failure of any step (write, sync, close, rename) leaves
+// the earlier file as it was, removes the provisional one and says why.
+//
+// The destination is reached through its symbolic links, as a plain
+// opening would be; the links are followed here, by the same rule that
+// checks the files the program holds, so that what is checked is what is
+// written.
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <functional>
+
+namespace obx {
+
+// Where writing at percorso lands: its symbolic links followed to the end
+// (a dangling one too: writing through it creates its target), its folder
+// canonical.  False when the links cannot be resolved (too many of them, a
+// loop, a link that cannot be read): such a name is never written.
+bool PercorsoDiScrittura(const QString& percorso, QString& reale);
+
+// The steps of a write, for the faults the tests inject.
+enum class FaseScrittura { Creazione, Scrittura, Sincronia, Chiusura, Sostituzione };
+// A fault: the error number the step fails with (0: the step runs).
+using GuastoScrittura = std::function<int(FaseScrittura fase, const QString& destinazione)>;
+void ImpostaGuastoScrittura(GuastoScrittura guasto);  // empty: no fault
+
+// The new content of one file.  Open with WriteOnly (or ReadWrite, to read
+// back what another writer put in the provisional file); commit() puts it
+// in place and is true only when it is whole on the disk; a FileNuovo
+// destroyed or cancelled before commit() leaves nothing behind.
+class FileNuovo : public QIODevice {
+public:
+    // suffisso names the provisional file: destination + suffisso.  With
+    // seguiCollegamenti false a link standing at the destination's name is
+    // itself replaced, not the file it points to.
+    explicit FileNuovo(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"),
+                       bool seguiCollegamenti = true);
+    ~FileNuovo() override;
+
+    // Removes a stale provisional file of an earlier run (whatever stands
+    // at that name: a link is removed, never followed) and creates it new.
+    bool open(OpenMode modo) override;
+    // Sync, close, rename over the destination; false with errorString()
+    // telling why, the earlier file untouched.
+    bool commit();
+    void cancelWriting();
+
+    QString Destinazione() const { return m_reale; }
+    QString Provvisorio() const { return m_provvisorio; }
+    // The content of the provisional file as it stands on the disk.
+    QByteArray Contenuto();
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* dati, qint64 massimo) override;
+    qint64 writeData(const char* dati, qint64 lunghezza) override;
+
+private:
+    bool Fallisce(const QString& perche);
+    void Chiude();
+
+    QString m_destinazione, m_suffisso, m_reale, m_provvisorio;
+    bool m_segui = true;
+    int m_fd = -1;
+    bool m_guasto = false;
+    bool m_creato = false;  // the provisional file made here stands at its name
+    unsigned long long m_dev = 0, m_ino = 0;
+};
+
+// Removes the provisional file a writer killed in the middle left beside
+// destinazione (whatever stands at that name; a link is removed, never
+// followed).  False when something stays there.
+bool RimuoveProvvisorio(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"));
+
+// The system's description of an error number.
+QString DescrizioneErrore(int numero);
+
+}  // namespace obx
