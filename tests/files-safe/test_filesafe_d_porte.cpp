@@ -179,10 +179,15 @@ TEST_F(Porte, ASerialLineNamingAFileIsRefusedWithoutOpeningIt)
         ScrivePorte("2=" + QFile::encodeName(disp));
         ui.reset();
         ui = std::make_unique<ScriptedUI>();
-        (*ui)->AttendiMsg(QStringLiteral("Errore su COM2 9600,n,8,1"));
+        // Each case as a new sitting: the board's failure is told once a
+        // sitting.
+        tabellone->NuovaSeduta();
+        (*ui)->AttendiMsg(QStringLiteral("errore su COM2 9600,n,8,1"), vbOK, true);
         tabellone->DettaglioLed(QString(48, u'1'));
         ASSERT_EQ((*ui)->Storia().size(), 1u);
-        EXPECT_EQ((*ui)->Storia().front().titolo, disp + QString::fromUtf8(" non è una porta seriale"));
+        EXPECT_EQ((*ui)->Storia().front().titolo, QStringLiteral("O.B.X."));
+        EXPECT_TRUE((*ui)->Storia().front().testo.contains(disp + QString::fromUtf8(" non è una porta seriale")))
+            << (*ui)->Storia().front().testo.toStdString();
         EXPECT_FALSE(oComTAB.PortOpen());
         EXPECT_EQ(Tenuti(), prima);
         // The archive's lock is still the program's: nobody else may write it.
