@@ -244,12 +244,12 @@ void frmCons::ApreVotoConsole(bool xProva)
     cVoti.Azzera(QChar(u'0'));
     cTastiRicevuti.Azzera(QChar(0));
     cResiduoTLV.clear();
-    const QString kNonPossibile = xProva ? QStringLiteral("Prova Votazione non Possibile")
-                                         : QStringLiteral("Apertura Votazione non Possibile");
+    const QString cNonPossibile =
+        xProva ? QStringLiteral("Prova Votazione non Possibile") : QStringLiteral("Apertura Votazione non Possibile");
     // The map goes first: no key flows until the open command.
     const bool cablati = (iModoOBX & kCablaggioVotatori) != 0;
     if (cablati && !PreparaVotazione()) {
-        UI().MsgBox(kNonPossibile, vbCritical);
+        UI().MsgBox(cNonPossibile, vbCritical);
         ChiudeComVotatori(0);
         return;
     }
@@ -344,7 +344,7 @@ void frmCons::ApreVotoConsole(bool xProva)
         boxConsiglio(3)->setEnabled(true);
         cmbTipoQuorum()->setEnabled(true);
         cmbTipoVoto()->setEnabled(true);
-        if (!lasciata) UI().MsgBox(kNonPossibile, vbCritical);
+        if (!lasciata) UI().MsgBox(cNonPossibile, vbCritical);
         return;
     }
     // Open now: the guard holds it from here, and the countdown runs from

@@ -96,7 +96,6 @@ const Regola kRegole[] = {
 
 TEST_P(RegolaDelConteggio, Holds) { GetParam().esegue(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Console, RegolaDelConteggio, ::testing::ValuesIn(kRegole),
-                         NomePercorso);
+INSTANTIATE_TEST_SUITE_P(Console, RegolaDelConteggio, ::testing::ValuesIn(kRegole), NomePercorso);
 
 }  // namespace

@@ -130,7 +130,6 @@ const Via kVie[] = {
 
 TEST_P(ViaSecondaria, IsStoredAndShownAsItHappened) { GetParam().esegue(*this); }
 
-INSTANTIATE_TEST_SUITE_P(Console, ViaSecondaria, ::testing::ValuesIn(kVie),
-                         NomePercorso);
+INSTANTIATE_TEST_SUITE_P(Console, ViaSecondaria, ::testing::ValuesIn(kVie), NomePercorso);
 
 }  // namespace

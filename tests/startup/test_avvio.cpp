@@ -74,7 +74,6 @@ protected:
         QString p = archivio;
         return p.replace(QStringLiteral(".db"), QStringLiteral(".ini"));
     }
-
 };
 
 QByteArray Contenuto(const QString& percorso)
