@@ -31,12 +31,14 @@ qreal Etichetta::PuntiCheStanno()
     QFont f = m_fontPieno;
     if (font() != f) setFont(f);
     qreal punti = f.pointSizeF() > 0 ? f.pointSizeF() : 12;
-    if (m_massima > 0 && sizeHint().width() > m_massima) {
-        while (punti > 6 && sizeHint().width() > m_massima) {
-            punti = std::max<qreal>(6, punti - 0.5);
-            f.setPointSizeF(punti);
-            setFont(f);
-        }
+    auto nonSta = [this] {
+        const QSize s = sizeHint();
+        return (m_massima > 0 && s.width() > m_massima) || (m_altezzaMassima > 0 && s.height() > m_altezzaMassima);
+    };
+    while (punti > 6 && nonSta()) {
+        punti = std::max<qreal>(6, punti - 0.5);
+        f.setPointSizeF(punti);
+        setFont(f);
     }
     return punti;
 }
@@ -170,6 +172,12 @@ void Etichetta::SetFont(const QFont& f)
 void Etichetta::SetLarghezzaMassima(double twips)
 {
     m_massima = twips > 0 ? std::max(1, PxX(twips)) : 0;
+    Adatta();
+}
+
+void Etichetta::SetAltezzaMassima(double twips)
+{
+    m_altezzaMassima = twips > 0 ? std::max(1, PxY(twips)) : 0;
     Adatta();
 }
 

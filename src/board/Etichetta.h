@@ -53,6 +53,10 @@ public:
     // so it reads whole and does not run over the cell beside it; the font
     // set stays the one applied.
     void SetLarghezzaMassima(double twips);
+    // The same for the height: the room down to what lies below the label
+    // (0: no limit), so that a font taller than its row does not run over
+    // the cell underneath.
+    void SetAltezzaMassima(double twips);
     // Labels sized to their text that show their texts in one size: when
     // one of them needs a smaller size to fit its room, all of them take
     // it (the counts of one row of a board).
@@ -94,9 +98,10 @@ private:
     bool m_opaco = false;
     bool m_autoSize = false;
     bool m_leggibile = false;
-    int m_massima = 0;  // pixels; 0 no limit
-    QFont m_fontPieno;  // the font applied, before any reduction
-    QColor m_dietro;    // what a transparent label's colour was chosen against
+    int m_massima = 0;         // pixels; 0 no limit
+    int m_altezzaMassima = 0;  // pixels; 0 no limit
+    QFont m_fontPieno;         // the font applied, before any reduction
+    QColor m_dietro;           // what a transparent label's colour was chosen against
     // The labels that show one size with this one (none: on its own).
     std::shared_ptr<std::vector<QPointer<Etichetta>>> m_gruppo;
 };

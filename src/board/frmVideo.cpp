@@ -395,17 +395,21 @@ void FrmVideo::PosizionaTitoli(double Q, int F, bool emblemaPiccolo, double larg
         f.setPointSizeF(F);
         e->SetFont(f);
     };
+    // sotto: the room a cell has down to the row beneath it (the seat frame,
+    // at 2700, under the last row): a cell sized to its text keeps inside it.
     if (iTipoAssemblea != 4) {
         struct Riga {
             int cella;
             double left, width;
             bool f;
+            double sotto;
         };
         const double lungo = emblemaPiccolo ? 3 * Q - 819 : 3 * Q;
         const Riga righe[] = {
-            {2, X, Q, true},         {5, X + Q, lungo, false}, {3, X, Q, true},          {6, X + Q, lungo, true},
-            {8, X + Q, lungo, true}, {4, X, Q, true},          {13, X + Q, 2 * Q, true}, {7, X + 3 * Q, Q, true},
-            {12, X, Q, true},        {11, X + Q, Q, true},     {9, X + 2 * Q, Q, true},  {10, X + 3 * Q, Q, true},
+            {2, X, Q, true, 360},          {5, X + Q, lungo, false, 444}, {3, X, Q, true, 720},
+            {6, X + Q, lungo, true, 360},  {8, X + Q, lungo, true, 360},  {4, X, Q, true, 720},
+            {13, X + Q, 2 * Q, true, 720}, {7, X + 3 * Q, Q, true, 720},  {12, X, Q, true, 816},
+            {11, X + Q, Q, true, 816},     {9, X + 2 * Q, Q, true, 816},  {10, X + 3 * Q, Q, true, 816},
         };
         for (const Riga& r : righe) {
             Etichetta* e = m_titolo[size_t(r.cella)];
@@ -413,29 +417,32 @@ void FrmVideo::PosizionaTitoli(double Q, int F, bool emblemaPiccolo, double larg
             e->SetLeft(r.left);
             e->SetWidth(w);
             e->SetLarghezzaMassima(w);
+            e->SetAltezzaMassima(r.sotto);
             if (r.f) dimensione(r.cella);
         }
     } else {
         struct Riga {
             int cella;
-            double top, height, left, width;
+            double top, height, left, width, sotto;
         };
         const Riga righe[] = {
-            {2, 0, 360, X, Q},
-            {3, 0, 360, X + 3 * Q, Q},
-            {6, 360, 420, X, 4 * Q},
-            {8, 1080, 360, X + Q, 2 * Q},
-            {7, 1080, 360, X + 3 * Q, Q},
-            {12, 1440, 360, X, Q},
-            {9, 1440, 360, X + Q, Q},
-            {10, 1440, 360, X + 2 * Q, Q},
-            {11, 1440, 360, X + 3 * Q, Q},
-            {13, 2160, 360, X, larghezzaPosti},
+            {2, 0, 360, X, Q, 360},
+            {3, 0, 360, X + 3 * Q, Q, 360},
+            {6, 360, 420, X, 4 * Q, 720},
+            {8, 1080, 360, X + Q, 2 * Q, 360},
+            {7, 1080, 360, X + 3 * Q, Q, 360},
+            {12, 1440, 360, X, Q, 720},
+            {9, 1440, 360, X + Q, Q, 720},
+            {10, 1440, 360, X + 2 * Q, Q, 720},
+            {11, 1440, 360, X + 3 * Q, Q, 720},
+            {13, 2160, 360, X, larghezzaPosti, 540},
         };
         for (const Riga& r : righe) {
+            Etichetta* e = m_titolo[size_t(r.cella)];
             const double w = r.width - Distacco(r.cella);
-            m_titolo[size_t(r.cella)]->Move(r.left, r.top, w, r.height);
-            m_titolo[size_t(r.cella)]->SetLarghezzaMassima(w);
+            e->Move(r.left, r.top, w, r.height);
+            e->SetLarghezzaMassima(w);
+            e->SetAltezzaMassima(r.sotto);
             dimensione(r.cella);
         }
     }

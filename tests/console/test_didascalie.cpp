@@ -271,6 +271,7 @@ TEST_F(Finestre, TabelloneProiettato)
                     const std::string dove = "frmVideo " + std::to_string(s.larghezza) + " kind " +
                                              std::to_string(tipo) + (predefinite ? " default fonts" : "");
                     Intera(&v, dove.c_str());
+                    const qreal pieno = v.txtTitolo(13)->font().pointSizeF();
                     // The longest outcome in its cell.
                     v.txtTitolo(13)->SetCaption(QStringLiteral("NON RINVIATO AD ALTRA SEDUTA"));
                     Gira(5);
@@ -279,9 +280,12 @@ TEST_F(Finestre, TabelloneProiettato)
                     const QRect esito = v.txtTitolo(13)->geometry();
                     EXPECT_LE(esito.right(), v.width()) << dove;
                     if (tipo != 4) EXPECT_LE(esito.right(), v.txtTitolo(7)->x()) << dove;
-                    // A short outcome takes its font's full size again.
+                    // A short outcome takes its font's full size again (in the
+                    // regional layout, as much of it as the room down to the
+                    // seat frame allows).
                     v.txtTitolo(13)->SetCaption(QStringLiteral("APPROVATO"));
-                    if (predefinite) EXPECT_EQ(v.txtTitolo(13)->font().pointSizeF(), 28) << dove;
+                    EXPECT_EQ(v.txtTitolo(13)->font().pointSizeF(), pieno) << dove;
+                    if (predefinite && tipo != 4) EXPECT_EQ(v.txtTitolo(13)->font().pointSizeF(), 28) << dove;
                     ScaricaFrmVideo();
                     Gira(5);
                 }
