@@ -478,7 +478,7 @@ private:
     void AssegnaRiserva(int iP);
     void SchedaPosto(int iP);
     void ChiamaVotante(int iP);
-    void CompletaSostituzione(int iP, int Index, int iCodice);
+    void CompletaSostituzione(int iP, int iCodice);
     QString NuovoConsigliere(int iP, int Index, QString& cNome);
     void Aiuto();
     void SostituisceSegretario();

@@ -142,7 +142,7 @@ void frmCons::txtAnag_MouseDown(int Index, int Button, int Shift, float, float)
         IniziaIntervento(1, iP, cNome, cBreve);
         break;
     case 2:
-    case 1024: CompletaSostituzione(iP, Index, iCodice); break;
+    case 1024: CompletaSostituzione(iP, iCodice); break;
     case 3:
         if (InAula(p)) {
             p.iStato |= kScrutatore;
@@ -298,7 +298,7 @@ void frmCons::ChiamaVotante(int iP)
 // ---------------------------------------------------------------------------
 // Substitutions
 
-void frmCons::CompletaSostituzione(int iP, int, int iCodice)
+void frmCons::CompletaSostituzione(int iP, int iCodice)
 {
     QPointer<frmCons> io(this);
     if (iCodice == 2) {
@@ -317,19 +317,10 @@ void frmCons::CompletaSostituzione(int iP, int, int iCodice)
     if (iEsce) {
         // The replaced person leaves, whichever seat the dialog was opened
         // from (the chair may replace the mayor): after the exchange his
-        // record carries the status of the one who came in, present, so the
-        // toggle takes him out, with his key if a vote is open.
-        const int iU = iPostoUscente;
-        Posto& p = aPosti[size_t(iU)];
-        if (VotoRealeAperto() &&
-            (p.iStato & (kPresenteNonVotante | kAventeDiritto | kAssenteDichiarato)) == kAventeDiritto)
-            CorreggeVoto(iU);
-        QString l = CambiaPresenza(iU, p.iPulsanteAN, true);
-        if (!l.isEmpty()) {
-            if (VotoRealeAperto()) l = l.toLower();
-            SalvaEvento(l, aPosti[size_t(iU)].cNomeAN);
-            if (!io || m_scaricata) return;
-        }
+        // record carries the status of the one who came in, present, so he
+        // goes out as any member does, with his key if a vote is open.
+        EntraEsce(iPostoUscente);
+        if (!io || m_scaricata) return;
     }
 
     const Posto& u = aPosti[size_t(iPostoUscente)];
