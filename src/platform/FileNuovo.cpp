@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <climits>
@@ -42,17 +43,17 @@ void Dividi(const QString& percorso, QString& cartella, QString& nome)
     nome = percorso.mid(i + 1);
 }
 
-void SincronizzaCartella(const QString& cartella)
+}  // namespace
+
+void SincronizzaCartella(const QString& percorso)
 {
-    const int fd = ::open(Nome(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(Nome(QFileInfo(percorso).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    // The rename is made: a folder that cannot be synced still holds
-    // either the old or the new whole file after a crash.
+    // What was made or renamed in it is there: a folder that cannot be
+    // synced still holds either the old or the new whole file after a crash.
     (void)::fsync(fd);
     ::close(fd);
 }
-
-}  // namespace
 
 QString DescrizioneErrore(int numero)
 {
@@ -259,9 +260,7 @@ bool FileNuovo::commit()
     e = Iniettato(FaseScrittura::Sostituzione, m_destinazione);
     if (e == 0 && ::rename(Nome(m_provvisorio).constData(), Nome(m_reale).constData()) != 0) e = errno;
     if (e != 0) return fallisce(QStringLiteral("sostituzione del file non riuscita: ") + DescrizioneErrore(e));
-    QString cartella, nome;
-    Dividi(m_reale, cartella, nome);
-    SincronizzaCartella(cartella);
+    SincronizzaCartella(m_reale);
     m_creato = false;
     Chiude();
     return true;

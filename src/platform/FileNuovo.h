@@ -79,6 +79,11 @@ private:
 // followed).  False when something stays there.
 bool RimuoveProvvisorio(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"));
 
+// Syncs the folder that holds percorso (a file's path, or a folder's with
+// its trailing separator), so that a file made or renamed in it stays
+// there after a crash.
+void SincronizzaCartella(const QString& percorso);
+
 // The system's description of an error number.
 QString DescrizioneErrore(int numero);
 

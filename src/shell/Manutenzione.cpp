@@ -14,6 +14,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialoghi.h"
+#include "platform/FileNuovo.h"
 #include "platform/Servizi.h"
 #include "platform/Testo.h"
 #include "shell/Globali.h"
@@ -76,14 +77,6 @@ bool Sincronizza(const QString& percorso)
     const bool ok = ::fsync(fd) == 0;
     ::close(fd);
     return ok;
-}
-
-void SincronizzaCartella(const QString& percorso)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(percorso).absolutePath()).constData(), O_RDONLY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 void CreaTabella(Database& db, const tTabella& t)
