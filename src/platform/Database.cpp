@@ -216,6 +216,10 @@ Errore ErroreDaSql(const QSqlError& e, const QString& contesto)
     if (primario == SQLITE_NOTADB || primario == SQLITE_CORRUPT)
         return Errore(errdb::kFormatoNonRiconosciuto,
                       QStringLiteral("Formato di archivio non riconosciuto o archivio danneggiato (%1).").arg(dett));
+    // Refused by the check on what a statement from outside compiles to
+    // (ExecuteEsterna).
+    if (primario == SQLITE_AUTH)
+        return Errore(errdb::kNonAutorizzata, QStringLiteral("Istruzione non ammessa sull'archivio (%1).").arg(dett));
     if (primario == SQLITE_CANTOPEN)
         return Errore(errdb::kFileNonTrovato, QStringLiteral("Impossibile aprire il file (%1).").arg(dett));
     if (primario == SQLITE_READONLY)
@@ -567,19 +571,10 @@ int Database::Execute(const QString& sql, const QVariantList& valori)
         // A definition may drop or rename a column the checks name: they
         // go first and are put back on every table as the file is after it.
         if (definizione) TogliLimiti(*m_stato);
-        QSqlQuery q(m_stato->Db());
-        q.setForwardOnly(true);
-        {
-            ControlloEsterno controllo(*m_stato);
-            if (!q.prepare(tradotta)) {
-                if ((q.lastError().nativeErrorCode().toInt() & 0xFF) == SQLITE_AUTH)
-                    Errore_(errdb::kNonAutorizzata,
-                            QStringLiteral("Istruzione non ammessa sull'archivio: %1").arg(sql.trimmed()));
-                throw ErroreDaSql(q.lastError());
-            }
-            for (int i = 0; i < valori.size(); ++i) q.bindValue(i, ValorePerLegame(valori.at(i)));
-            EseguiQ(q);
-        }
+        QSqlQuery q = [&] {
+            const ControlloEsterno controllo(*m_stato);
+            return Esegui(*m_stato, tradotta, valori);
+        }();
         m_righeToccate = q.numRowsAffected();
         q.finish();
         if (definizione) {
