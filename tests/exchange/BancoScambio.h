@@ -91,6 +91,29 @@ inline std::vector<QStringList> Record(const QString& percorso)
     return v;
 }
 
+// What the guard of the files the program holds calls each of them, and
+// the message with which a writer refuses one.
+namespace tenuti {
+inline const char* const kArchivio = "l'archivio aperto";
+inline const char* const kGiornale = "il giornale delle transazioni (-journal) dell'archivio aperto";
+inline const char* const kWal = "il registro delle scritture (-wal) dell'archivio aperto";
+inline const char* const kShm = "l'indice condiviso (-shm) dell'archivio aperto";
+inline const char* const kConfigurazione = "il file di configurazione dell'archivio aperto";
+inline const char* const kOld = "la copia di sicurezza (.old) dell'archivio aperto";
+inline const char* const kLog = "il LogFile del tabellone";
+inline const char* const kIrrisolto = nullptr;  // the links cannot be followed
+
+inline QString Avviso(const QString& percorso, const char* cosa)
+{
+    if (!cosa)
+        return QStringLiteral("Il nome ") + percorso +
+               QString::fromUtf8(" passa per collegamenti simbolici che non si risolvono (troppi o circolari) e non "
+                                 "può essere scritto.\nScegliere un altro nome.");
+    return QStringLiteral("Il file ") + percorso + QString::fromUtf8(" è ") + QString::fromUtf8(cosa) +
+           QString::fromUtf8(" e non può essere sovrascritto.\nScegliere un altro nome.");
+}
+}  // namespace tenuti
+
 class BancoScambio : public ::testing::Test {
 protected:
     void SetUp() override
@@ -115,6 +138,14 @@ protected:
     }
 
     QString Percorso(const QString& nome) const { return archivio->Cartella() + nome; }
+
+    // One open vote on item 1 (8 present, 5 yes, 2 no, 1 abstention), so
+    // that an export has something to write.
+    static void UnVoto()
+    {
+        dbArchivio.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iDeliberaVT, iPresentiVT, iFavorevoliVT, "
+                                          "iContrariVT, iAstenutiVT) VALUES ('P', 1, 8, 5, 2, 1);"));
+    }
 
     // Writes the bytes as they stand into a file of the archive's folder.
     QString File(const QString& nome, const QByteArray& dati) const

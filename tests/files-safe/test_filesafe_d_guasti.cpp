@@ -60,8 +60,7 @@ protected:
     {
         BancoScambio::SetUp();
         if (HasFatalFailure()) return;
-        dbArchivio.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iDeliberaVT, iPresentiVT, iFavorevoliVT, "
-                                          "iContrariVT, iAstenutiVT) VALUES ('P', 1, 8, 5, 2, 1);"));
+        UnVoto();
     }
     void TearDown() override
     {

@@ -24,25 +24,9 @@
 
 using namespace obx;
 using namespace obx::test;
+using namespace obx::test::tenuti;
 
 namespace {
-
-const char* const kArchivio = "l'archivio aperto";
-const char* const kGiornale = "il giornale delle transazioni (-journal) dell'archivio aperto";
-const char* const kWal = "il registro delle scritture (-wal) dell'archivio aperto";
-const char* const kShm = "l'indice condiviso (-shm) dell'archivio aperto";
-const char* const kOld = "la copia di sicurezza (.old) dell'archivio aperto";
-const char* const kIrrisolto = nullptr;  // the links cannot be followed
-
-QString Avviso(const QString& percorso, const char* cosa)
-{
-    if (!cosa)
-        return QStringLiteral("Il nome ") + percorso +
-               QString::fromUtf8(" passa per collegamenti simbolici che non si risolvono (troppi o circolari) e non "
-                                 "può essere scritto.\nScegliere un altro nome.");
-    return QStringLiteral("Il file ") + percorso + QString::fromUtf8(" è ") + QString::fromUtf8(cosa) +
-           QString::fromUtf8(" e non può essere sovrascritto.\nScegliere un altro nome.");
-}
 
 class Tenuti : public BancoScambio {
 protected:
@@ -50,8 +34,7 @@ protected:
     {
         BancoScambio::SetUp();
         if (HasFatalFailure()) return;
-        dbArchivio.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iDeliberaVT, iPresentiVT, iFavorevoliVT, "
-                                          "iContrariVT, iAstenutiVT) VALUES ('P', 1, 8, 5, 2, 1);"));
+        UnVoto();
         File(QStringLiteral("prova.old"), "copia di sicurezza\r\n");
         // A journal of the archive as the engine leaves one: a file written
         // at its name would be played back into the archive.

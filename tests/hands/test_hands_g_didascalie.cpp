@@ -15,6 +15,7 @@
 #include <QStyleOptionComboBox>
 #include <algorithm>
 
+#include "RisultatiTabellone.h"
 #include "board/Etichetta.h"
 #include "board/frmVideo.h"
 #include "links/Tabellone.h"
@@ -176,17 +177,7 @@ TEST_F(Didascalie, LInserimentoDiUnEmendamentoSiLeggeIntero)
 // one row are in one size, the smallest any of them needs.
 TEST_F(Didascalie, IRisultatiSulTabelloneSonoCaselleSeparateDiUnaGrandezza)
 {
-    cFont[3] = QStringLiteral("MS Sans Serif,B,28");
-    iTipoTAB = 5;
-    oTabellone->iModelloDisplay = 5;
-    cTipoVoto = QStringLiteral("P");
-    iPresenti = 17;
-    iFavorevoli = 11;
-    iContrari = 4;
-    iAstenuti = 2;
-    iQuorum = {0, 0, 0, 9, 0};
-    iConfigOBX = 0;
-    cEsito = QStringLiteral("APPROVATA");
+    RisultatiDiProva();
     for (const Schermo s : {Schermo{800, 600}, Schermo{1024, 768}, Schermo{1280, 1024}})
         for (int tipo : {1, 4}) {
             iTipoAssemblea = tipo;

@@ -6,6 +6,7 @@
 // with the fonts of this machine.
 #include <QWidget>
 
+#include "RisultatiTabellone.h"
 #include "board/Etichetta.h"
 #include "board/frmVideo.h"
 #include "links/Tabellone.h"
@@ -57,17 +58,7 @@ class QuorumSulTabellone : public BancoConsole {};
 
 TEST_F(QuorumSulTabellone, LeCelleStannoNelleLoroRighe)
 {
-    cFont[3] = QStringLiteral("MS Sans Serif,B,28");
-    iTipoTAB = 5;
-    oTabellone->iModelloDisplay = 5;
-    cTipoVoto = QStringLiteral("P");
-    iPresenti = 17;
-    iFavorevoli = 11;
-    iContrari = 4;
-    iAstenuti = 2;
-    iQuorum = {0, 0, 0, 9, 0};
-    iConfigOBX = 0;
-    cEsito = QStringLiteral("APPROVATA");
+    RisultatiDiProva();
     const Caso casi[] = {
         {800, 600, 4, {}},   {1024, 768, 4, {}},         {1280, 1024, 4, {9, 10, 11, 12}},
         {800, 600, 1, {13}}, {1024, 768, 1, {4, 7, 13}}, {1280, 1024, 1, {4, 7, 9, 10, 11, 12, 13}},

@@ -20,19 +20,9 @@
 
 using namespace obx;
 using namespace obx::test;
+using namespace obx::test::tenuti;
 
 namespace {
-
-const char* const kArchivio = "l'archivio aperto";
-const char* const kConfigurazione = "il file di configurazione dell'archivio aperto";
-const char* const kOld = "la copia di sicurezza (.old) dell'archivio aperto";
-const char* const kLog = "il LogFile del tabellone";
-
-QString Avviso(const QString& percorso, const char* cosa)
-{
-    return QStringLiteral("Il file ") + percorso + QString::fromUtf8(" è ") + QString::fromUtf8(cosa) +
-           QString::fromUtf8(" e non può essere sovrascritto.\nScegliere un altro nome.");
-}
 
 class FileProtetti : public BancoScambio {
 protected:
@@ -42,8 +32,7 @@ protected:
         if (HasFatalFailure()) return;
         // A vote to export, so that a write, were it let through, would
         // change the file.
-        dbArchivio.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iDeliberaVT, iPresentiVT, iFavorevoliVT, "
-                                          "iContrariVT, iAstenutiVT) VALUES ('P', 1, 8, 5, 2, 1);"));
+        UnVoto();
         // The ".ini" and the board's log with content of their own; the
         // ".old" is not there yet (a link may point at it all the same).
         if (!QFileInfo::exists(cFileConfig)) File(QStringLiteral("prova.ini"), "[Archivio]\r\nTipo=1\r\n");
