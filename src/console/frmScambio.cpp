@@ -170,8 +170,17 @@ void frmScambio::cmdScambio_Click(int Index)
     }
     Posto& u = aPosti[size_t(iPostoUscente)];
     Posto& e = aPosti[size_t(iPostoEntrante)];
+    // Each takes the other's place and answers on the unit that stands
+    // there: whoever was on his own unit goes on with his new own one.  A
+    // unit in use left behind would make his next entry (a click, his key
+    // in a roll call) move him back to the place of that unit, with his
+    // keys credited to the seat he left.
+    const bool uSulProprio = u.iVotatoreUso == u.iVotatoreAN;
+    const bool eSulProprio = e.iVotatoreUso == e.iVotatoreAN;
     std::swap(u.cTipoAN, e.cTipoAN);
     std::swap(u.iVotatoreAN, e.iVotatoreAN);
+    if (uSulProprio) u.iVotatoreUso = u.iVotatoreAN;
+    if (eSulProprio) e.iVotatoreUso = e.iVotatoreAN;
     std::swap(u.iSmartCardAN, e.iSmartCardAN);
     ScambiaPosti(u, e);
     std::swap(u.iStato, e.iStato);
@@ -181,7 +190,8 @@ void frmScambio::cmdScambio_Click(int Index)
 
     iEsce = m_chkEsce->isChecked();
     if (!iEsce) {
-        // The person replaced stays in the chamber with the unit in use.
+        // The person replaced stays in the chamber with the unit in use: one
+        // on another seat's unit keeps it, taking that unit's place.
         if (u.iVotatoreAN != u.iVotatoreUso && u.iVotatoreUso != e.iVotatoreAN) {
             for (size_t j = 1; j < aPosti.size(); ++j) {
                 if (aPosti[j].iVotatoreAN != u.iVotatoreUso) continue;

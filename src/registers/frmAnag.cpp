@@ -459,6 +459,13 @@ void frmAnag::Salva()
             if (u < 0 || u > kMassimo16) {
                 msg = QStringLiteral("Numero Votatore tra 0 e %1").arg(kMassimo16);
                 campo = 4;
+            } else if (int(u) < 1) {
+                // A role that votes needs a unit: 0 (the field left empty)
+                // is none, and the 0 of the roles without one (secretaries,
+                // assessors) is nobody's unit to share, so no "Ignora ?"
+                // may let it through.
+                msg = QStringLiteral("Votatore non Mappato");
+                campo = 4;
             } else {
                 if (u < iPrimoTLV || u > iUltimoTLV) {
                     msg = QStringLiteral("Votatore non Mappato");

@@ -172,6 +172,10 @@ TEST_F(Anagrafe, ChecksRefuseWithTheirMessage)
         {{"30", "Mario Rossi bis", " ROSSI M.  ", "", 2, "20", "20", "20", ""}, "Nome Breve già usato", 2},
         {{"30", "Nuovo Uno", "NUOVO U.", "", 2, "49", "20", "20", ""}, "Votatore non Mappato", 4},
         {{"30", "Nuovo Uno", "NUOVO U.", "", 2, "99999", "20", "20", ""}, "Numero Votatore tra 0 e 32767", 4},
+        // No unit for a councillor: refused at once, never taken for the 0
+        // of the secretary and the vice (codes 9 and 10) with "Ignora ?".
+        {{"30", "Nuovo Uno", "NUOVO U.", "", 2, "", "20", "20", ""}, "Votatore non Mappato", 4},
+        {{"30", "Nuovo Uno", "NUOVO U.", "", 2, "0", "20", "20", ""}, "Votatore non Mappato", 4},
         {{"30", "Nuovo Uno", "NUOVO U.", "", 2, "20", "49", "20", ""}, "Numero LED tra 1 e  48", 5},
         {{"30", "Nuovo Uno", "NUOVO U.", "", 2, "20", "0", "20", ""}, "Numero LED tra 1 e  48", 5},
         {{"30", "Nuovo Uno", "NUOVO U.", "", 2, "20", "20", "40000", ""}, "Numero Smart Card tra 0 e 32767", 6},
@@ -264,6 +268,21 @@ TEST_F(Anagrafe, RolesWithoutUnitOrLed)
     EXPECT_EQ(r["cTipoAN"].toString(), QStringLiteral("R"));
     EXPECT_EQ(r["iVotatoreAN"].toInt(), 0);
     EXPECT_EQ(r["iPannelloAN"].toInt(), 12);
+
+    // The secretary and the vice have no unit: stored with 0 like the
+    // assessor above, with no question about the 0 they share.
+    Compila({"4", "Segretario Uno", "SEGR. UNO", "", 4, "", "", "", ""});
+    Comando(0)->click();
+    Compila({"5", "Vice Uno", "VICE UNO", "", 7, "", "", "", ""});
+    Comando(0)->click();
+    EXPECT_EQ(Comando(0)->text(), QStringLiteral("Salvato"));
+    for (int codice : {4, 5}) {
+        r = Riga(cTabelle[1], codice);
+        ASSERT_FALSE(r.isEmpty()) << codice;
+        EXPECT_EQ(r["iVotatoreAN"].toInt(), 0) << codice;
+    }
+    EXPECT_EQ(Riga(cTabelle[1], 4)["cTipoAN"].toString(), QStringLiteral("G"));
+    EXPECT_EQ(Riga(cTabelle[1], 5)["cTipoAN"].toString(), QStringLiteral("V"));
 
     // No role at all: stored as "X".
     Compila({"3", "Senza Ruolo", "SENZA R.", "", -1, "", "", "", ""});
