@@ -146,10 +146,13 @@ namespace {
 
 // Qt's file dialog, where a folder typed in the name field and confirmed is
 // entered with the field emptied: the name typed next is a name in that
-// folder, not one glued to the folder's text.
+// folder, not one glued to the folder's text.  A new name whose folder does
+// not exist is refused there, with the dialog open: accepted, it would be
+// a file that cannot be made.
 class DialogoFileQt : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
+    ModoFile modo = ModoFile::Apri;
     void accept() override
     {
         auto* nome = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -159,6 +162,12 @@ public:
             if (cartella.isDir()) {
                 setDirectory(cartella.absoluteFilePath());
                 nome->clear();
+                return;
+            }
+        }
+        if (modo == ModoFile::ApriOCrea && scelti.size() == 1) {
+            if (const QString avviso = AvvisoCartellaMancante(scelti.first()); !avviso.isEmpty()) {
+                UI().MsgBox(avviso, vbExclamation, kTitoloOBX);
                 return;
             }
         }
@@ -174,6 +183,7 @@ std::unique_ptr<QFileDialog> DialogoFile(const QString& titolo, const QString& c
     // Qt's own texts of the dialog in Italian, whatever the desktop's language.
     ImpostaItaliano();
     auto dlg = std::make_unique<DialogoFileQt>(Genitore(), titolo, cartella, filtro);
+    dlg->modo = modo;
     // Qt's own dialog, never the desktop's: its texts are the program's.
     dlg->setOption(QFileDialog::DontUseNativeDialog, true);
     if (modo == ModoFile::Apri) {
@@ -231,6 +241,18 @@ std::unique_ptr<QFileDialog> DialogoFile(const QString& titolo, const QString& c
         });
     }
     return dlg;
+}
+
+QString AvvisoCartellaMancante(const QString& percorso)
+{
+    const QFileInfo fi(percorso);
+    const QFileInfo cartella(fi.absolutePath());
+    if (fi.exists() || cartella.isDir()) return QString();
+    if (cartella.exists())
+        return QStringLiteral("%1 non è una cartella: scegliere una cartella che esiste.").arg(cartella.filePath());
+    return QStringLiteral("La cartella %1 non esiste: sceglierne una che esiste, oppure crearla (per esempio con "
+                          "\"mkdir -p %1\" in un terminale) e confermare di nuovo.")
+        .arg(cartella.filePath());
 }
 
 QString DialoghiQt::ApriFile(const QString& titolo, const QString& cartella, const QString& filtro, bool creaNuovo)

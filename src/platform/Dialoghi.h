@@ -84,10 +84,16 @@ public:
 // The file dialog ApriFile and SalvaFile show, built and not yet shown:
 // Qt's own, with its texts in Italian.  Apri picks an existing file,
 // ApriOCrea also takes a new name, Salva a file to write.  A folder typed
-// in the name field and confirmed is entered, the field emptied.
+// in the name field and confirmed is entered, the field emptied.  In
+// ApriOCrea a new name in a folder that does not exist is refused with
+// AvvisoCartellaMancante's message (through UI()), the dialog left open.
 enum class ModoFile { Apri, ApriOCrea, Salva };
 std::unique_ptr<QFileDialog> DialogoFile(const QString& titolo, const QString& cartella, const QString& filtro,
                                          ModoFile modo);
+
+// Why a new file cannot be made at percorso, saying what to do, when its
+// folder does not exist (the dialogs make none); empty when it does.
+QString AvvisoCartellaMancante(const QString& percorso);
 
 // Scripted implementation for tests: expectations are consumed in order.
 // A prompt matches when its text equals the expected one, or contains it

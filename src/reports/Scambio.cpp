@@ -128,10 +128,32 @@ int RigaSurrogatoIsolato(const QString& testo)
     return 0;
 }
 
+// Whether the bytes hold a character of a Western text written in UTF-8:
+// an accented Latin letter (U+00A0 to U+017F), typographic punctuation
+// (U+2000 to U+206F) or the euro sign.  Their bytes begin with "Â", "Ã",
+// "Ä", "Å" or "â" followed by a symbol, which no Windows-1252 text in the
+// languages of the council holds; other pairs do ("«PIÙ»" is Arabic read
+// as UTF-8), and are not taken for it.
+bool ContieneUtf8(const QByteArray& r)
+{
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        const auto b = static_cast<unsigned char>(r.at(i));
+        const int n = b >= 0xC2 && b <= 0xC5 ? 2 : b == 0xE2 ? 3 : 0;
+        if (n == 0 || i + n > r.size()) continue;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString c = utf8.decode(r.mid(i, n));
+        if (utf8.hasError() || c.size() != 1) continue;
+        const char16_t u = c.front().unicode();
+        if ((u >= 0xA0 && u <= 0x17F) || (u >= 0x2000 && u <= 0x206F) || u == 0x20AC) return true;
+    }
+    return false;
+}
+
 // Bytes of a file that is not UTF-8 as a whole: when some of its lines are
-// UTF-8 (non-ASCII characters that decode) and others are not, the file
-// mixes two encodings and no reading of it is right.  The fault names the
-// first line of each; empty when the lines agree.
+// UTF-8 (non-ASCII characters that decode) and others are not, or one line
+// holds characters of both, the file mixes two encodings and no reading of
+// it is right.  The fault names the line that mixes them, or the first line
+// of each; empty when the lines agree.
 QString CodificheMescolate(const QByteArray& dati)
 {
     QByteArray b = dati;
@@ -148,6 +170,10 @@ QString CodificheMescolate(const QByteArray& dati)
         QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
         const QString decodificata = utf8.decode(r);
         Q_UNUSED(decodificata);
+        if (utf8.hasError() && ContieneUtf8(r))
+            return QStringLiteral("Riga %1: contiene caratteri scritti in UTF-8 e altri in un'altra codifica "
+                                  "(Windows-1252): il file mescola due codifiche")
+                .arg(i + 1);
         int& prima = utf8.hasError() ? rigaAltra : rigaUtf8;
         if (prima == 0) prima = i + 1;
     }
@@ -188,12 +214,15 @@ bool TestoAgenda(const QByteArray& dati, QString& testo, QString& difetto)
 }
 
 // A character no agenda text holds: a control character (a binary file, or
-// one in an encoding not recognised), or one that stands for bytes that
-// could not be read.
+// one in an encoding not recognised), one that stands for bytes that could
+// not be read, or a byte-order mark, right (U+FEFF) or reversed (U+FFFE, no
+// character at all).  The engine takes either at the start of a text for
+// the mark of its byte order: U+FEFF would be dropped, and a text after
+// U+FFFE stored with its bytes swapped.
 bool CarattereGuasto(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u < 0xA0) || u == 0xFFFD || u == 0xFEFF;
+    return (u < 0x20 && u != u'\t') || (u >= 0x7F && u < 0xA0) || u == 0xFFFD || u == 0xFEFF || u == 0xFFFE;
 }
 
 class LettoreOdG {

@@ -13,8 +13,10 @@
 //    number), characters no text holds (a binary file) are refused, never
 //    cut.  A line of more than ten fields is read up to its tenth, the rest
 //    ignored; a line of blanks stores nothing, and a file of nothing else
-//    is refused.  Lines that mix UTF-8 with another encoding, or half a
-//    surrogate pair in a Unicode file, refuse the file, naming the line.
+//    is refused.  Lines that mix UTF-8 with another encoding (one line
+//    holding both too), half a surrogate pair in a Unicode file, or a
+//    byte-order mark inside the text (U+FEFF, U+FFFE) refuse the file,
+//    naming the line.
 //  - EsportaVoti writes the stored votes ("VOTI") in the layout "Sintesi"
 //    (one line a vote: protocol, present, yes, no, abstain) or "Dettaglio"
 //    (one line a seated person a vote: item number, protocol, external

@@ -142,10 +142,15 @@ std::unique_ptr<frmMain> EseguiAvvio(std::unique_ptr<IstanzaUnica>& lock, const 
 
     if (cCartellaProgramma.isEmpty()) cCartellaProgramma = QApplication::applicationDirPath() + u'/';
 
-    // The archive: a name without a base ("".db") is refused and asked again.
+    // The archive: a name without a base ("".db"), or in a folder that does
+    // not exist, is refused and asked again.
     for (;;) {
         const QString scelto = ScegliFile(0, QStringLiteral("Selezione Archivio di Riferimento"), cCartellaProgramma);
         if (scelto.isEmpty()) return nullptr;
+        if (const QString avviso = AvvisoCartellaMancante(scelto); !avviso.isEmpty()) {
+            UI().MsgBox(avviso, vbExclamation);
+            continue;
+        }
         if (ImpostaPercorsi(scelto)) break;
         UI().MsgBox(QStringLiteral("Nome di archivio non valido: ") + QFileInfo(scelto).fileName(), vbExclamation);
     }

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <map>
 
@@ -18,6 +20,18 @@ namespace {
 const QString kTitolo = QStringLiteral("File Comandi");
 const QString kRifiuto =
     QStringLiteral("Istruzione non ammessa in un file comandi: cambia la transazione o il collegamento all'archivio.");
+
+// The archive's own record of its last update: a view of one row, beside
+// the five tables and never one of them, written in the transaction of each
+// update so that the update and the word that it is applied reach the file
+// together.  The configuration's cLastIDAgg says the same, but it is
+// written after the archive and may be lost (a kill between the two, a
+// failed write): the greater of the two counts.  A view, because the
+// identifier is a text compared as a text, which the file header's integer
+// fields cannot hold; the compaction copies it and the restructuring, which
+// works on tables, leaves it.  Its text goes in as the hexadecimal of its
+// bytes, so that any character of the command file is kept as it is.
+const QString kVistaAggiornamento = QStringLiteral("obx_ultimo_aggiornamento");
 
 // The statements of one update: those after its "R:" line (after none for
 // the statements that open the file), with their whole lines.
@@ -63,10 +77,33 @@ bool IstruzioneVietata(const QString& sql)
     return vietate.contains(PrimaParola(sql));
 }
 
+// The archive's last update; null when it records none (an archive of an
+// earlier program, or none open).
+QString AggiornamentoArchivio()
+{
+    if (!dbArchivio.IsOpen()) return QString();
+    QSqlQuery q(dbArchivio.Connessione());
+    if (!q.exec(QStringLiteral("SELECT cLastIDAgg FROM ") + kVistaAggiornamento) || !q.next()) return QString();
+    return q.value(0).toString();
+}
+
+// Records id as the archive's last update, inside the transaction that is
+// open (or on its own when none is).
+void RegistraAggiornamento(const QString& id)
+{
+    QSqlQuery q(dbArchivio.Connessione());
+    const QString crea = QStringLiteral("CREATE VIEW %1 AS SELECT CAST(X'%2' AS TEXT) AS cLastIDAgg")
+                             .arg(kVistaAggiornamento, QString::fromLatin1(id.toUtf8().toHex().toUpper()));
+    if (!q.exec(QStringLiteral("DROP VIEW IF EXISTS ") + kVistaAggiornamento) || !q.exec(crea))
+        throw Errore(errdb::kErroreMotore, QStringLiteral("Impossibile registrare l'aggiornamento %1 nell'archivio: %2")
+                                               .arg(id, q.lastError().text()));
+}
+
 // Runs a group in one transaction: all its statements or none.  A failing
 // statement is reported in a manual run and ends the group, whose other
 // statements are undone.  Adds to `eseguite` the statements run, the
-// failing one included.
+// failing one included.  In the automatic run the group's identifier is
+// recorded in the archive in the same transaction.
 bool EseguiGruppo(const Gruppo& g, bool xAutomatico, int& eseguite)
 {
     try {
@@ -100,6 +137,7 @@ bool EseguiGruppo(const Gruppo& g, bool xAutomatico, int& eseguite)
         }
     }
     try {
+        if (xAutomatico && g.conId) RegistraAggiornamento(g.id);
         dbArchivio.CommitTrans();
     } catch (const Errore& e) {
         try {
@@ -153,6 +191,10 @@ void EsegueFileComandi(const QString& cFile, bool xAutomatico)
         return;
     }
 
+    // The archive's own record counts where the configuration is behind it.
+    if (const QString archivio = AggiornamentoArchivio(); archivio.compare(cLastIDAgg, Qt::CaseSensitive) > 0)
+        cLastIDAgg = archivio;
+
     // The updates newer than the archive's last one, in the order of their
     // identifiers (one update named twice is one group), each applied
     // whole or not at all.  The first that fails stops the run: the ones
@@ -180,6 +222,17 @@ void EsegueFileComandi(const QString& cFile, bool xAutomatico)
     const QString versione = IdentificativoVersione();
     if (fallito.isNull() || versione.compare(fallito, Qt::CaseSensitive) < 0)
         if (versione.compare(applicato, Qt::CaseSensitive) > 0) applicato = versione;
+    // The archive first, the configuration after: lost between the two,
+    // the configuration is put right by the archive at the next start.
+    if (dbArchivio.IsOpen() && applicato.compare(AggiornamentoArchivio(), Qt::CaseSensitive) > 0) {
+        try {
+            Transazione transazione;
+            RegistraAggiornamento(applicato);
+            transazione.Commit();
+        } catch (const Errore&) {
+            // Silent as the rest of the run; the configuration still says it.
+        }
+    }
     cLastIDAgg = applicato;
     GestisceConfig(false);
 }

@@ -1,7 +1,10 @@
 // Command files: "R:" lines name an update, "Q:" lines carry the
 // statements of that update, run on dbArchivio.  At start-up "ListaPro.txt"
-// runs the updates newer than cLastIDAgg; from the menu a chosen file runs
-// whole.
+// runs the updates newer than the archive's last one; from the menu a
+// chosen file runs whole.  The last update is kept in cLastIDAgg and, in
+// the transaction of the update itself, in the archive (the view
+// "obx_ultimo_aggiornamento"): the greater of the two counts, so that an
+// update whose configuration was not saved is not applied again.
 #pragma once
 
 #include <QString>
@@ -9,8 +12,8 @@
 namespace obx {
 
 // xAutomatico true: the start-up run (silent, a missing file is no error,
-// cLastIDAgg advanced and the configuration written); false: the manual
-// run with its messages.
+// cLastIDAgg advanced in the archive and the configuration written); false:
+// the manual run with its messages, which records nothing.
 void EsegueFileComandi(const QString& cFile, bool xAutomatico);
 
 // The program's version as an update identifier: major.minor.revision,

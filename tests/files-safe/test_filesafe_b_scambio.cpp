@@ -1,6 +1,7 @@
 // Exchange files the program meets: agenda files that must leave the agenda
-// as it was (blank lines only, lines mixing UTF-8 and Windows-1252, a
-// Unicode file holding half a surrogate pair), and the "Dettaglio" export
+// as it was (blank lines only, lines mixing UTF-8 and Windows-1252, or
+// one line holding both, a Unicode file holding half a surrogate pair, a
+// field that begins with a reversed byte-order mark), and the "Dettaglio" export
 // of a secret vote stored with its keys, which gives who took part and
 // never how.
 #include <QFile>
@@ -66,6 +67,21 @@ TEST_F(FileSafeBScambio, AgendaFilesWithoutSoundLinesAreRefusedBeforeTheAgendaIs
          Utf16(QStringLiteral("1@P@1@Uno\r\n2@P@1@Due\r\n3@P@1@Tre ") + QChar(0xDC00) + QStringLiteral("\r\n")),
          QStringLiteral("Riga 3: contiene un carattere Unicode incompleto")},
         {"UTF-32 con mezzo surrogato", Utf32(utf32), QStringLiteral("Riga 2")},
+        // Both encodings in one line: read either way, one of its letters
+        // would be stored garbled.
+        {"UTF-8 e Windows-1252 nella stessa riga", QByteArray("1@P@1@Uno\r\n2@@@Citt\xC3\xA0 perch\xE9\r\n"),
+         QStringLiteral("Riga 2: contiene caratteri scritti in UTF-8 e altri in un'altra codifica")},
+        {"apostrofo tipografico UTF-8 in una riga Windows-1252",
+         QByteArray("1@P@1@L\xE2\x80\x99"
+                    "aula del Consiglio \xE8 aperta\r\n"),
+         QStringLiteral("Riga 1: contiene caratteri scritti in UTF-8")},
+        // U+FFFE at the start of a field: the engine would take it for the
+        // mark of a byte order and store the title with its bytes swapped.
+        {"U+FFFE in testa al titolo, UTF-8", QByteArray("1@P@1@Uno\r\n2@P@1@\xEF\xBF\xBETitolo\r\n"),
+         QStringLiteral("Riga 2: contiene caratteri non leggibili (codice fffe)")},
+        {"U+FFFE in testa al protocollo, UTF-16",
+         Utf16(QStringLiteral("1@") + QChar(0xFFFE) + QStringLiteral("P@1@Uno\r\n")),
+         QStringLiteral("Riga 1: contiene caratteri non leggibili (codice fffe)")},
     };
     const QStringList prima = Titoli();
     ASSERT_EQ(prima.size(), 4);
@@ -82,14 +98,35 @@ TEST_F(FileSafeBScambio, AgendaFilesWithoutSoundLinesAreRefusedBeforeTheAgendaIs
 }
 
 // A file of Windows-1252 only, and blank lines among sound ones, still
-// import as before.
+// import as before; so do the pairs of Windows-1252 letters that read as
+// UTF-8 in another script ("Ù»" in "«PIÙ»"), and a line of UTF-8 only.
 TEST_F(FileSafeBScambio, SoundFilesStillImport)
 {
-    (*ui)->AttendiMsg(QStringLiteral("Confermi Svuotamento Archivio"), vbOK);
-    (*ui)->AttendiMsg(QStringLiteral("Importazione Terminata"));
-    ImportaOdG(File(QStringLiteral("odg.txt"), QByteArray("1@P@1@Citt\xE0\r\n \t\r\n3@P@1@Perch\xE9\r\n")),
-               kFormatoIride);
-    EXPECT_EQ(Titoli(), (QStringList{QStringLiteral("1 Citt\u00E0"), QStringLiteral("3 Perch\u00E9")}));
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+        QStringList titoli;
+    };
+    const Caso casi[] = {
+        {"Windows-1252 con righe vuote",
+         QByteArray("1@P@1@Citt\xE0\r\n \t\r\n3@P@1@Perch\xE9\r\n"),
+         {QStringLiteral("1 Citt\u00E0"), QStringLiteral("3 Perch\u00E9")}},
+        {"Windows-1252 con virgolette basse",
+         QByteArray("1@P@1@\xAB"
+                    "PI\xD9\xBB e \xAB"
+                    "COS\xCC\xBB\r\n"),
+         {QStringLiteral("1 \u00ABPI\u00D9\u00BB e \u00ABCOS\u00CC\u00BB")}},
+        {"solo UTF-8",
+         QByteArray("1@P@1@Citt\xC3\xA0 perch\xC3\xA9\r\n"),
+         {QStringLiteral("1 Citt\u00E0 perch\u00E9")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        (*ui)->AttendiMsg(QStringLiteral("Confermi Svuotamento Archivio"), vbOK);
+        (*ui)->AttendiMsg(QStringLiteral("Importazione Terminata"));
+        ImportaOdG(File(QStringLiteral("odg.txt"), c.dati), kFormatoIride);
+        EXPECT_EQ(Titoli(), c.titoli);
+    }
 }
 
 // A secret vote stored before secret votes kept only "+" holds every key:
