@@ -45,6 +45,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
@@ -530,6 +531,10 @@ private:
     void CaricaArgomentiConsiglio();
     void CaricaAttiAlbero();
     void CambioAttivazione(QWidget* attiva);
+    // A press on a control whose press runs a handler of the console: the
+    // control takes it first, then the handler runs, once.  False when o
+    // is no such control (or one that is disabled).
+    bool PressioneSuControllo(QObject* o, QMouseEvent* m);
     void Scarica();
 
     double m_twX = 15, m_twY = 15;
@@ -539,6 +544,8 @@ private:
     bool m_inChiusura = false;
     int m_cicli = 0;
     bool m_distruggiDopo = false;
+    // The control a watched press is being handed to (PressioneSuControllo).
+    QObject* m_pressioneInConsegna = nullptr;
 
     std::array<QGroupBox*, 8> m_boxConsiglio{};
     std::array<QPushButton*, 3> m_cmdConsiglio{};
