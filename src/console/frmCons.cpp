@@ -907,6 +907,9 @@ void frmCons::AttivaAzzeramento()
     }
     m_cmdConsiglio[2]->setEnabled(true);
     if (oTabellone) oTabellone->DettaglioTesto(QStringLiteral("0"));
+    // The projected board's outcome cell is empty until a vote has one: its
+    // design text would read as an outcome to the chamber.
+    ScriveTitoloVideo(13, QString());
     cLedPresenze = QString(48, u'0');
     if (oTabellone) oTabellone->DettaglioLed(cLedPresenze);
     iStatoConsole = ((iModoOBX & kCablaggioTessere) ? kStatoTessere : 0) | kStatoOrologio;

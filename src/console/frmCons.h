@@ -262,6 +262,11 @@ public:
     // its seat map (true) or the seat map again (false); without the option,
     // or with no board loaded, nothing.
     void MostraTotaliVideo(bool xTotali);
+    // The boards back to attendance once a vote is over with (annulled, or
+    // its outcome left by "Presenze"): the totals off, the cells of the
+    // vote's figures and outcome emptied and transparent, each seat in its
+    // present or absent look, the LED map of attendance.
+    void TabelloniInPresenza();
     // Repaints the vote panel by the mode word (kQuadro*): And 9 = 0
     // attendance view, 1 result view, 8 blank view; 2 also the projected
     // board and the LED board; 4 clears "present not voting"; 16/32 which
