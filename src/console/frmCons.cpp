@@ -223,6 +223,10 @@ frmCons::frmCons() : QWidget(nullptr, Qt::Window)
 
     CreaControlli();
     CollegaEventi();
+    // The one watch over the console's events (eventFilter): on the
+    // application, which sees every event once for each object it is
+    // delivered to; installed on a control as well, the filter would see
+    // that control's events twice.
     qApp->installEventFilter(this);
 }
 
@@ -338,7 +342,6 @@ void frmCons::CreaControlli()
         e->SetBackStyle(1);
         e->setFrameShape(QFrame::Box);
         e->setCursor(Qt::PointingHandCursor);
-        e->installEventFilter(this);
         e->hide();
         nomina(e, "txtAnag", i);
         m_txtAnag[size_t(i)] = e;
@@ -348,10 +351,8 @@ void frmCons::CreaControlli()
     QGroupBox* dib = m_boxConsiglio[1];
     m_getParola = new QLineEdit(dib);
     nomina(m_getParola, "getParola");
-    m_getParola->installEventFilter(this);
     m_lstParola = new ElencoLista(dib);
     nomina(m_lstParola, "lstParola");
-    m_lstParola->viewport()->installEventFilter(this);
     static const char* parola[3] = {"Conclude", "Rilegge Lista", "Prenotazioni OFF"};
     for (int i = 0; i < 3; ++i) {
         m_cmdParola[size_t(i)] = bottone(dib, parola[i], 0, 0, 1000, 360);
@@ -408,7 +409,6 @@ void frmCons::CreaControlli()
     orologio.setPointSize(10);
     orologio.setBold(true);
     m_txtOBX->setFont(orologio);
-    m_txtOBX->installEventFilter(this);
     static const char* seduta[3] = {"Apertura", "Sospesa", "Presenze Tabellone"};
     for (int i = 0; i < 3; ++i) {
         m_cmdConsiglio[size_t(i)] = bottone(this, seduta[i], 0, 0, 1000, 420);
@@ -494,10 +494,7 @@ void frmCons::CreaControlli()
     m_getTesto[1] = new QPlainTextEdit(vot);
     Piazza(m_getTesto[1], 120, 240, 4332, 1572);
     m_getTesto[1]->hide();
-    for (int i = 0; i < 2; ++i) {
-        nomina(m_getTesto[size_t(i)], "getTesto", i);
-        m_getTesto[size_t(i)]->viewport()->installEventFilter(this);
-    }
+    for (int i = 0; i < 2; ++i) nomina(m_getTesto[size_t(i)], "getTesto", i);
 
     // Acts tree and the new-act panel (laws mode).  In the large layout the
     // tree takes the right column under the services, down to the panel.
@@ -516,7 +513,6 @@ void frmCons::CreaControlli()
     m_getIDAtto = new QLineEdit(m_boxCreaAtti);
     nomina(m_getIDAtto, "getIDAtto");
     Piazza(m_getIDAtto, 570, 240, 750, kAltezzaRiga);
-    m_getIDAtto->installEventFilter(this);
     m_lblAtto[1] = etichetta(m_boxCreaAtti, "Tipo:", 120, 630, 420, 270);
     for (int i = 0; i < 2; ++i) nomina(m_lblAtto[size_t(i)], "lblAtto", i);
     m_cmbTipoAtto = combo(m_boxCreaAtti, 570, 600, 750);
@@ -911,6 +907,9 @@ void frmCons::AttivaAzzeramento()
     }
     m_cmdConsiglio[2]->setEnabled(true);
     if (oTabellone) oTabellone->DettaglioTesto(QStringLiteral("0"));
+    // The projected board's outcome cell is empty until a vote has one: its
+    // design text would read as an outcome to the chamber.
+    ScriveTitoloVideo(13, QString());
     cLedPresenze = QString(48, u'0');
     if (oTabellone) oTabellone->DettaglioLed(cLedPresenze);
     iStatoConsole = ((iModoOBX & kCablaggioTessere) ? kStatoTessere : 0) | kStatoOrologio;
@@ -1224,28 +1223,9 @@ bool frmCons::eventFilter(QObject* o, QEvent* e)
         if (codice == 0) return true;
         break;
     }
-    case QEvent::MouseButtonPress: {
-        if (m_scaricata) break;
-        auto* m = static_cast<QMouseEvent*>(e);
-        const int pulsante = PulsanteDi(m->button());
-        const int maiusc = ShiftDi(m->modifiers());
-        const float x = float(m->position().x() * m_twX), y = float(m->position().y() * m_twY);
-        for (int i = 1; i <= kEtichette; ++i) {
-            if (o == m_txtAnag[size_t(i)]) {
-                txtAnag_MouseDown(i, pulsante, maiusc, x, y);
-                return true;
-            }
-        }
-        if (o == m_lstParola->viewport())
-            lstParola_MouseDown(pulsante, maiusc, x, y);
-        else if (o == m_getParola)
-            getParola_MouseDown(pulsante, maiusc, x, y);
-        else if (o == m_getTesto[0]->viewport())
-            getTesto_Click(0);
-        else if (o == m_getTesto[1]->viewport())
-            getTesto_Click(1);
+    case QEvent::MouseButtonPress:
+        if (!m_scaricata && PressioneSuControllo(o, static_cast<QMouseEvent*>(e))) return true;
         break;
-    }
     case QEvent::MouseButtonRelease:
         if (!m_scaricata && o == m_txtOBX && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) txtOBX_Click();
         break;
@@ -1262,6 +1242,51 @@ bool frmCons::eventFilter(QObject* o, QEvent* e)
     default: break;
     }
     return QWidget::eventFilter(o, e);
+}
+
+bool frmCons::PressioneSuControllo(QObject* o, QMouseEvent* m)
+{
+    // The copy being handed to the control below goes its own way.
+    if (o == m_pressioneInConsegna) return false;
+    int etichetta = 0;
+    for (int i = 1; i <= kEtichette && etichetta == 0; ++i)
+        if (o == m_txtAnag[size_t(i)]) etichetta = i;
+    const bool ospiti = o == m_lstParola->viewport();
+    const bool parola = o == m_getParola;
+    const int testo = o == m_getTesto[0]->viewport() ? 0 : o == m_getTesto[1]->viewport() ? 1 : -1;
+    if (etichetta == 0 && !ospiti && !parola && testo < 0) return false;
+    // A disabled control takes no press, and runs nothing.
+    if (!static_cast<QWidget*>(o)->isEnabled()) return false;
+
+    const int pulsante = PulsanteDi(m->button());
+    const int maiusc = ShiftDi(m->modifiers());
+    const float x = float(m->position().x() * m_twX), y = float(m->position().y() * m_twY);
+
+    // The control takes the press first, as it would unwatched (the guests'
+    // list selects the entry under the pointer, so that a Ctrl+click acts on
+    // the entry clicked); the handler then sees the control as the press
+    // left it.  The press itself goes no further: one press, one run.
+    QPointer<frmCons> io(this);
+    QPointer<QObject> controllo(o);
+    {
+        std::unique_ptr<QEvent> copia(m->clone());
+        QObject* prima = m_pressioneInConsegna;
+        m_pressioneInConsegna = o;
+        QCoreApplication::sendEvent(o, copia.get());
+        if (!io) return true;
+        m_pressioneInConsegna = prima;
+    }
+    if (!controllo || m_scaricata) return true;
+
+    if (etichetta > 0)
+        txtAnag_MouseDown(etichetta, pulsante, maiusc, x, y);
+    else if (ospiti)
+        lstParola_MouseDown(pulsante, maiusc, x, y);
+    else if (parola)
+        getParola_MouseDown(pulsante, maiusc, x, y);
+    else
+        getTesto_Click(testo);
+    return true;
 }
 
 }  // namespace obx

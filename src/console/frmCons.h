@@ -45,6 +45,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
@@ -261,6 +262,11 @@ public:
     // its seat map (true) or the seat map again (false); without the option,
     // or with no board loaded, nothing.
     void MostraTotaliVideo(bool xTotali);
+    // The boards back to attendance once a vote is over with (annulled, or
+    // its outcome left by "Presenze"): the totals off, the cells of the
+    // vote's figures and outcome emptied and transparent, each seat in its
+    // present or absent look, the LED map of attendance.
+    void TabelloniInPresenza();
     // Repaints the vote panel by the mode word (kQuadro*): And 9 = 0
     // attendance view, 1 result view, 8 blank view; 2 also the projected
     // board and the LED board; 4 clears "present not voting"; 16/32 which
@@ -530,6 +536,10 @@ private:
     void CaricaArgomentiConsiglio();
     void CaricaAttiAlbero();
     void CambioAttivazione(QWidget* attiva);
+    // A press on a control whose press runs a handler of the console: the
+    // control takes it first, then the handler runs, once.  False when o
+    // is no such control (or one that is disabled).
+    bool PressioneSuControllo(QObject* o, QMouseEvent* m);
     void Scarica();
 
     double m_twX = 15, m_twY = 15;
@@ -539,6 +549,8 @@ private:
     bool m_inChiusura = false;
     int m_cicli = 0;
     bool m_distruggiDopo = false;
+    // The control a watched press is being handed to (PressioneSuControllo).
+    QObject* m_pressioneInConsegna = nullptr;
 
     std::array<QGroupBox*, 8> m_boxConsiglio{};
     std::array<QPushButton*, 3> m_cmdConsiglio{};

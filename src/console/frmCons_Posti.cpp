@@ -396,10 +396,12 @@ QString frmCons::NuovoConsigliere(int iP, int Index, QString& cNome)
     q.iStato |= kPresente;
     ++iPresenti;
     if (Etichetta* e = txtAnag(Index)) e->SetBackColor(ColorePresente(q));
+    // The projected board shows the newcomer present, not in the colour his
+    // predecessor's key left on the label.
+    if (FrmVideo* v = frmVideoCaricato()) v->Presenza(true, q.iPulsanteAN);
     if (!eraPresente) {
         // The seat was empty: boards and thresholds count the newcomer.
         if (q.iPannelloAN >= 1 && q.iPannelloAN <= cLedPresenze.size()) cLedPresenze[q.iPannelloAN - 1] = u'2';
-        if (FrmVideo* v = frmVideoCaricato()) v->Presenza(true, q.iPulsanteAN);
         if (oTabellone) oTabellone->DettaglioLed(cLedPresenze);
         CalcolaQuorum(-1, false);
     }

@@ -165,4 +165,21 @@ void frmCons::MostraTotaliVideo(bool xTotali)
         }
 }
 
+void frmCons::TabelloniInPresenza()
+{
+    MostraTotaliVideo(false);
+    // Quorum, outcome and counts: nothing of the vote may pass for the
+    // figures of what follows (a speech's time stands in the outcome's
+    // cell, beside them).
+    for (int n : {7, 9, 10, 11, 12, 13}) ScriveTitoloVideo(n, QString());
+    SfondoRisultatiVideo(false);
+    if (FrmVideo* v = frmVideoCaricato())
+        for (size_t i = 1; i < aPosti.size(); ++i) {
+            const Posto& p = aPosti[i];
+            if (p.iPulsanteAN > 0)
+                v->Presenza((p.iStato & (kPresente | kAssenteDichiarato)) == kPresente, p.iPulsanteAN);
+        }
+    if (oTabellone) oTabellone->DettaglioLed(cLedPresenze);
+}
+
 }  // namespace obx

@@ -406,6 +406,14 @@ void frmCons::RitornoPresenze()
     cmdVoto(0)->setVisible(true);
     cmdVoto(5)->setVisible(true);
     AggiornaQuadroVoti(kQuadroAzzeraNonVotanti | kQuadroRitornoAppello);
+    // The boards too: the outcome stops blinking, and the vote's figures
+    // and key colours leave the projected board, which would otherwise
+    // keep them through the debate that follows.
+    iStatoConsole &= ~kStatoEsito;
+    TabelloniInPresenza();
+    // A title of the vote ("VOTO SEGRETO") goes too, unless a speech shows
+    // its speaker there.
+    if (!(iStatoConsole & kStatoParola)) ScriveTitoloVideo(8, QString());
     // The threshold shown is the coming vote's, no longer the one the
     // closed vote's tally gave (attendance may also have changed above).
     CalcolaQuorum(-1, false);
@@ -553,16 +561,7 @@ bool frmCons::ChiudeVotazione(int iModo)
             // seats' colours, the results table and the LED map of the
             // annulled vote (or of the one before it) would pass for its
             // outcome.
-            MostraTotaliVideo(false);
-            for (int n = 9; n <= 13; ++n) ScriveTitoloVideo(n, QString());
-            SfondoRisultatiVideo(false);
-            if (FrmVideo* v = frmVideoCaricato())
-                for (size_t i = 1; i < aPosti.size(); ++i) {
-                    const Posto& p = aPosti[i];
-                    if (p.iPulsanteAN > 0)
-                        v->Presenza((p.iStato & (kPresente | kAssenteDichiarato)) == kPresente, p.iPulsanteAN);
-                }
-            if (oTabellone) oTabellone->DettaglioLed(cLedPresenze);
+            TabelloniInPresenza();
         } else if (c.xEsito) {
             lblEsito()->setText(c.esito.cTesto);
             lblEsito()->setStyleSheet(c.esito.xPositivo ? QStringLiteral("color: #00ff00;")

@@ -3,7 +3,9 @@
 // it was closed takes the captions the sitting gave its cells; every press
 // of a sitting button ends the outcome's display and the title clearing;
 // an annulled vote leaves nothing of the earlier vote's outcome or figures
-// on the projected board nor on the LED board.
+// on the projected board nor on the LED board, nor does "Presenze" after a
+// vote's outcome, through the speech that follows too; a new councillor
+// shows present; the outcome cell is empty until there is an outcome.
 //
 // With OBX_FOTO_MOSTRATO naming a folder (and a real X server, e.g.
 // xvfb-run), the board after an annulled vote and after a suspension is
@@ -158,6 +160,105 @@ TEST_F(TabelloneAttuale, VotoAnnullatoNonLasciaEsitoNeCifre)
     }
     ASSERT_NE(frmLEDCaricato(), nullptr);
     Foto("tabellone_annullato.png");
+}
+
+// The fixture's eight: five yes, two no, one abstention (seat 8).
+const QByteArray kCinqueDueUno = "1=3\r\n2=3\r\n3=3\r\n4=3\r\n5=3\r\n6=6\r\n7=6\r\n8=5\r\n";
+
+// Nothing of the vote is left on the board: its figures, outcome and
+// opaque cells, the seats' key colours, the LED map of its keys.
+void SoloPresenze(const char* quando)
+{
+    for (int n : {7, 9, 10, 11, 12}) {
+        EXPECT_TRUE(frmVideo().txtTitolo(n)->Caption().isEmpty())
+            << quando << ": cell " << n << " " << frmVideo().txtTitolo(n)->Caption().toStdString();
+        EXPECT_EQ(frmVideo().txtTitolo(n)->BackStyle(), 0) << quando << ": cell " << n;
+    }
+    for (size_t i = 1; i < aPosti.size(); ++i) {
+        const Posto& p = aPosti[i];
+        EXPECT_EQ(frmVideo().txtAnag(p.iPulsanteAN)->ForeColor(), cColoriTabVideo[1]) << quando << ": seat " << i;
+        if (p.iPannelloAN > 0 && frmLEDCaricato())
+            EXPECT_EQ(frmLEDCaricato()->lblAnag(p.iPannelloAN - 1)->BackColor(), kVerdeLed) << quando << ": seat " << i;
+    }
+}
+
+// "Presenze" after an open and after a secret vote: the board shows
+// attendance, and keeps showing it through the speech that follows.
+class PresenzeDopoUnVoto : public TabelloneAttuale, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PresenzeDopoUnVoto, MostraLePresenzeAncheNelDibattito)
+{
+    EntranoTutti();
+    cTipoVoto = QString::fromLatin1(GetParam());
+    const bool segreto = cTipoVoto == u"H";
+    f->CalcolaQuorum(5, false);  // the item's fixed majority: five
+    frmVideo();
+    Vota(kCinqueDueUno, 8);
+    ASSERT_EQ(cEsito, QStringLiteral("APPROVA"));
+    EXPECT_EQ(Cella(7), QStringLiteral("Quorum 05"));
+    EXPECT_EQ(Cella(9), QStringLiteral("Favorevoli 05"));
+    if (segreto)
+        EXPECT_EQ(Cella(8), QStringLiteral("VOTO SEGRETO"));
+    else
+        EXPECT_EQ(frmVideo().txtAnag(aPosti[8].iPulsanteAN)->ForeColor(), cColoriTabVideo[4]);
+    f->croTimer_Timer();
+    f->croTimer_Timer();  // the outcome blinks in cell 13
+
+    f->cmdVoto(2)->click();  // "Presenze"
+    SoloPresenze("Presenze");
+    EXPECT_TRUE(Cella(8).isEmpty()) << Cella(8).toStdString();
+    for (int i = 0; i < 3; ++i) {
+        f->croTimer_Timer();
+        EXPECT_TRUE(Cella(13).isEmpty()) << "tick " << i << " " << Cella(13).toStdString();
+    }
+
+    // The next speech: its time stands alone in the band.
+    f->txtAnag_MouseDown(aPosti[3].iPulsanteAN, 32, 1, 0, 0);
+    ASSERT_TRUE(f->cmdParola(0)->isEnabled());
+    f->croTimer_Timer();
+    f->croTimer_Timer();
+    EXPECT_TRUE(Cella(13).startsWith(QStringLiteral("Tempo disponibile"))) << Cella(13).toStdString();
+    SoloPresenze("speech");
+    if (!segreto) Foto("tabellone_presenze.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabellone, PresenzeDopoUnVoto, ::testing::Values("P", "H"),
+                         [](const auto& i) { return std::string(*i.param == 'H' ? "Secret" : "Open"); });
+
+// A new councillor put in the seat of the member who abstained: his label
+// reads his name in the look of a member present, after "Presenze" and
+// while the vote's results are still on display.
+class NuovoConsigliereDopoUnVoto : public TabelloneAttuale, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NuovoConsigliereDopoUnVoto, SiMostraPresente)
+{
+    EntranoTutti();
+    frmVideo();
+    Vota(kCinqueDueUno, 8);
+    ASSERT_EQ(cEsito, QStringLiteral("APPROVA"));
+    if (GetParam()) f->cmdVoto(2)->click();  // "Presenze"
+    int g = 0;
+    for (size_t i = 1; i < aOspiti.size(); ++i)
+        if (aOspiti[i].bCodiceAN == 9) g = int(i);
+    ASSERT_GT(g, 0);
+    // As the guest dialog's "Sostituzione Consigliere" leaves it, then
+    // "Nomina Nuovo Consigliere" on seat 8.
+    iScelta = g;
+    f->txtAnag_MouseDown(aPosti[8].iPulsanteAN, 32, 4, 0, 0);
+    ASSERT_EQ(aPosti[8].bCodiceAN, 9);
+    const Etichetta* e = frmVideo().txtAnag(aPosti[8].iPulsanteAN);
+    EXPECT_EQ(e->Caption(), QStringLiteral("NERI G."));
+    EXPECT_EQ(e->ForeColor(), cColoriTabVideo[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabellone, NuovoConsigliereDopoUnVoto, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "AfterPresenze" : "ResultsOnDisplay"); });
+
+// The outcome cell of the board of a sitting stays empty until a vote has
+// an outcome: the design text the board is built with is no outcome.
+TEST_F(TabelloneAttuale, EsitoVuotoPrimaDelVoto)
+{
+    EXPECT_TRUE(Cella(13).isEmpty()) << Cella(13).toStdString();
 }
 
 }  // namespace
