@@ -1226,9 +1226,19 @@ bool frmCons::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonPress:
         if (!m_scaricata && PressioneSuControllo(o, static_cast<QMouseEvent*>(e))) return true;
         break;
-    case QEvent::MouseButtonRelease:
-        if (!m_scaricata && o == m_txtOBX && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) txtOBX_Click();
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (!m_scaricata && o == m_txtOBX && m->button() == Qt::LeftButton) txtOBX_Click();
+        // The release of a Ctrl+click on the guests' list goes to the list
+        // without its Ctrl as the press did, or the list would take it for a
+        // Ctrl+click of its own and drop the entry the console acted on.
+        if (o == m_lstParola->viewport() && o != m_pressioneInConsegna &&
+            m->modifiers().testFlag(Qt::ControlModifier)) {
+            Consegna(o, *m);
+            return true;
+        }
         break;
+    }
     case QEvent::FocusIn:
         if (!m_scaricata && o == m_getIDAtto) {
             getIDAtto_GotFocus();
@@ -1266,16 +1276,8 @@ bool frmCons::PressioneSuControllo(QObject* o, QMouseEvent* m)
     // list selects the entry under the pointer, so that a Ctrl+click acts on
     // the entry clicked); the handler then sees the control as the press
     // left it.  The press itself goes no further: one press, one run.
-    QPointer<frmCons> io(this);
     QPointer<QObject> controllo(o);
-    {
-        std::unique_ptr<QEvent> copia(m->clone());
-        QObject* prima = m_pressioneInConsegna;
-        m_pressioneInConsegna = o;
-        QCoreApplication::sendEvent(o, copia.get());
-        if (!io) return true;
-        m_pressioneInConsegna = prima;
-    }
+    if (!Consegna(o, *m)) return true;
     if (!controllo || m_scaricata) return true;
 
     if (etichetta > 0)
@@ -1286,6 +1288,24 @@ bool frmCons::PressioneSuControllo(QObject* o, QMouseEvent* m)
         getParola_MouseDown(pulsante, maiusc, x, y);
     else
         getTesto_Click(testo);
+    return true;
+}
+
+bool frmCons::Consegna(QObject* o, const QMouseEvent& m)
+{
+    // Ctrl on the guests' list is the console's (it opens the guest's
+    // operations), never the list's own (which would unselect the entry
+    // already selected): the list takes the event without it.
+    std::unique_ptr<QMouseEvent> copia(static_cast<QMouseEvent*>(m.clone()));
+    if (o == m_lstParola->viewport() && m.modifiers().testFlag(Qt::ControlModifier))
+        copia = std::make_unique<QMouseEvent>(m.type(), m.position(), m.scenePosition(), m.globalPosition(), m.button(),
+                                              m.buttons(), m.modifiers() & ~Qt::ControlModifier, m.pointingDevice());
+    QPointer<frmCons> io(this);
+    QObject* prima = m_pressioneInConsegna;
+    m_pressioneInConsegna = o;
+    QCoreApplication::sendEvent(o, copia.get());
+    if (!io) return false;
+    m_pressioneInConsegna = prima;
     return true;
 }
 

@@ -540,6 +540,9 @@ private:
     // control takes it first, then the handler runs, once.  False when o
     // is no such control (or one that is disabled).
     bool PressioneSuControllo(QObject* o, QMouseEvent* m);
+    // Hands a copy of m to the watched control o; false when the console
+    // was destroyed meanwhile.
+    bool Consegna(QObject* o, const QMouseEvent& m);
     void Scarica();
 
     double m_twX = 15, m_twY = 15;

@@ -101,6 +101,14 @@ const Caso kCasi[] = {
          EXPECT_EQ(Ospite(f, 0), aOspiti[2].cNomeAN);
          EXPECT_EQ(f->getParola()->text(), aOspiti[1].cNomeAN);
      }},
+    // The dialog cancelled: the entry pressed is still the one selected.
+    {"GuestCtrlClickOnTheSelectedEntryKeepsItSelected", Controllo::Ospiti, Qt::LeftButton, Qt::ControlModifier, true, 0,
+     0, -1, 1, nullptr, "",
+     [](frmCons* f) {
+         ASSERT_EQ(f->lstParola()->ListCount(), 2);
+         EXPECT_EQ(f->lstParola()->ListIndex(), 0);
+         EXPECT_TRUE(f->lstParola()->item(0)->isSelected());
+     }},
     {"GuestPlainClickOnlySelects", Controllo::Ospiti, Qt::LeftButton, Qt::NoModifier, true, -1, 1, -1, 0, nullptr, "",
      [](frmCons* f) {
          EXPECT_EQ(f->lstParola()->ListIndex(), 1);
