@@ -211,7 +211,8 @@ TEST_F(Guasti, TheConfigurationThatCannotBeWrittenWholeLeavesTheEarlierFile)
         const QStringList cartella = Cartella();
         NuovaUI();
         (*ui)->AttendiMsg(QStringLiteral("Scrittura di ") + cFileConfig +
-                          QStringLiteral(" Fallita: le impostazioni non sono state salvate"));
+                          QStringLiteral(" Fallita: le impostazioni non sono state salvate (") +
+                          Perche(fase, cFileConfig + QStringLiteral(".obx~parziale")) + u')');
         cConsiglio = QStringLiteral("Un altro nome");
         {
             GuastoIn g([&](FaseScrittura quale, const QString&) { return quale == fase.fase ? fase.errore : 0; });
