@@ -7,9 +7,13 @@
 //   a write still running in another instance is left to end.
 // - A file name as long as the system takes is written: the provisional
 //   file is shortened to fit, and stays the destination's own.
+// - "Copia Archivi" says that the configuration was not copied, and why,
+//   and a failed copy says the system's reason; a copy that fails at
+//   start-up names what was found beside the archive.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -24,6 +28,8 @@
 
 #include "exchange/BancoScambio.h"
 #include "platform/FileNuovo.h"
+#include "shell/frmCopia.h"
+#include "support/BancoAvvio.h"
 
 using namespace obx;
 using namespace obx::test;
@@ -46,6 +52,11 @@ const Fase kFasi[] = {
     {"chiusura", FaseScrittura::Chiusura, EDQUOT, "chiusura del file non riuscita: quota del disco esaurita"},
     {"sostituzione", FaseScrittura::Sostituzione, EROFS, "sostituzione del file non riuscita: disco di sola lettura"},
 };
+
+QString Perche(const Fase& f, const QString& provvisorio)
+{
+    return QString::fromUtf8(f.perche).replace(QStringLiteral("%1"), provvisorio);
+}
 
 // A fault in one step, for the life of the object.
 struct GuastoIn {
@@ -349,6 +360,154 @@ TEST_F(Residui, ANameAsLongAsTheSystemTakesIsWritten)
     const QString a = Percorso(NomeLungo(QStringLiteral("v"), 250, QStringLiteral("1.txt")));
     const QString b = Percorso(NomeLungo(QStringLiteral("v"), 250, QStringLiteral("2.txt")));
     EXPECT_NE(PercorsoProvvisorio(a, QStringLiteral(".parziale")), PercorsoProvvisorio(b, QStringLiteral(".parziale")));
+}
+
+// "Copia Archivi" whose configuration cannot be copied: the database copy
+// is there, the configuration's earlier copy is as it was, and the operator
+// reads that the configuration was not copied, and why.
+TEST_F(Residui, ACopyWhoseConfigurationFailsSaysSoAndWhy)
+{
+    if (!QFileInfo::exists(cFileConfig)) GestisceConfig(false);
+    ASSERT_TRUE(QDir(archivio->Cartella()).mkdir(QStringLiteral("copie")));
+    dbArchivio.Close();
+    const QByteArray sorgente = Leggi(cPathArchivio);
+    const QString db = Percorso(QStringLiteral("copie/copia.db"));
+    const QString ini = Percorso(QStringLiteral("copie/copia.ini"));
+    const QByteArray vecchioIni = "[la configurazione della copia di ieri]\r\n";
+    for (const bool esistente : {true, false}) {
+        for (const Fase& fase : kFasi) {
+            SCOPED_TRACE(std::string(fase.nome) + (esistente ? ", copia di prima" : ", nessuna copia"));
+            QFile::remove(db);
+            QFile::remove(ini);
+            if (esistente) File(QStringLiteral("copie/copia.ini"), vecchioIni);
+            NuovaUI();
+            if (esistente)
+                (*ui)->AttendiMsg(QStringLiteral("Il file ") + ini +
+                                  QString::fromUtf8(" esiste già.\nConfermi la sostituzione ?"));
+            (*ui)->AttendiMsg(QString::fromUtf8("Copia Incompleta\nL'archivio è stato copiato in ") + db +
+                              QString::fromUtf8(", ma la configurazione non è stata copiata.\nCopia su ") + ini +
+                              QStringLiteral(" fallita: ") + Perche(fase, ini + QStringLiteral(".tmpcopia")));
+            {
+                GuastoIn g([&](FaseScrittura quale, const QString& destinazione) {
+                    return quale == fase.fase && QFileInfo(destinazione).fileName() == QStringLiteral("copia.ini")
+                               ? fase.errore
+                               : 0;
+                });
+                frmCopia c;
+                c.ImpostaCartella(Percorso(QStringLiteral("copie")));
+                c.getNuovoNome->setText(QStringLiteral("copia"));
+                EXPECT_FALSE(c.cmdCopia_Click());
+            }
+            ASSERT_FALSE((*ui)->Storia().empty());
+            EXPECT_EQ((*ui)->Storia().back().stile, vbCritical);
+            EXPECT_EQ(Leggi(db), sorgente);
+            EXPECT_EQ(Leggi(ini), esistente ? vecchioIni : QByteArray("(mancante)"));
+            EXPECT_EQ(QDir(Percorso(QStringLiteral("copie"))).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                      (esistente ? QStringList{QStringLiteral("copia.db"), QStringLiteral("copia.ini")}
+                                 : QStringList{QStringLiteral("copia.db")}));
+        }
+    }
+    // An archive without a configuration is copied whole without one.
+    QFile::remove(db);
+    QFile::remove(ini);
+    QFile::remove(cFileConfig);
+    NuovaUI();
+    (*ui)->AttendiMsg(QStringLiteral("Copia Terminata\n") + db);
+    frmCopia c;
+    c.ImpostaCartella(Percorso(QStringLiteral("copie")));
+    c.getNuovoNome->setText(QStringLiteral("copia"));
+    EXPECT_TRUE(c.cmdCopia_Click());
+    EXPECT_EQ(Leggi(db), sorgente);
+    EXPECT_FALSE(QFileInfo::exists(ini));
+}
+
+// "Copia Archivi" onto a full disk: with no room for the database the copy
+// fails, saying the disk is full; with room for the database alone the
+// configuration is said not copied, for the same reason.
+TEST_F(Residui, ACopyOntoAFullDiskSaysTheDiskIsFull)
+{
+    if (!QFileInfo::exists(cFileConfig)) GestisceConfig(false);
+    dbArchivio.Close();
+    const QByteArray sorgente = Leggi(cPathArchivio);
+    ASSERT_EQ(sorgente.size() % 4096, 0);
+    struct Caso {
+        const char* caso;
+        qint64 libero;
+        bool dbCopiato;
+    };
+    const Caso casi[] = {
+        {"niente spazio", 0, false},
+        {"spazio per il solo archivio", sorgente.size(), true},
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.caso);
+        if (!Monta(1024)) GTEST_SKIP() << "tmpfs non montabile qui";
+        const QString db = disco->path() + QStringLiteral("/copia.db");
+        const QString ini = disco->path() + QStringLiteral("/copia.ini");
+        Riempie(k.libero);
+        if (HasFatalFailure()) return;
+        NuovaUI();
+        const QString perche = QStringLiteral(" fallita: scrittura interrotta: spazio esaurito sul disco");
+        if (k.dbCopiato)
+            (*ui)->AttendiMsg(QString::fromUtf8("Copia Incompleta\nL'archivio è stato copiato in ") + db +
+                              QString::fromUtf8(", ma la configurazione non è stata copiata.\nCopia su ") + ini +
+                              perche);
+        else
+            (*ui)->AttendiMsg(QStringLiteral("Copia Fallita\nCopia su ") + db + perche);
+        frmCopia c;
+        c.ImpostaCartella(disco->path());
+        c.getNuovoNome->setText(QStringLiteral("copia"));
+        EXPECT_FALSE(c.cmdCopia_Click());
+        EXPECT_EQ(Leggi(db), k.dbCopiato ? sorgente : QByteArray("(mancante)"));
+        EXPECT_FALSE(QFileInfo::exists(ini));
+        EXPECT_EQ(QDir(disco->path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), k.dbCopiato ? 2 : 1);
+        ::umount2(QFile::encodeName(disco->path()).constData(), MNT_DETACH);
+        montato = false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// At start-up
+
+using AvvioResidui = test::BancoAvvio;
+
+// A copy of what lies beside the archive that fails at start-up names what
+// was found there, whichever file's copy failed, and why.
+TEST_F(AvvioResidui, AStartUpCopyThatFailsNamesWhatWasFoundBesideTheArchive)
+{
+    const QString archivio = dati + QStringLiteral("aula.db");
+    const QString giornale = archivio + QStringLiteral("-journal");
+    for (const char* quale : {"aula.db", "aula.db-journal"}) {
+        SCOPED_TRACE(quale);
+        for (const QString& d : QDir(dati).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(dati + d).removeRecursively();
+        for (const QString& f : QDir(dati).entryList(QDir::Files | QDir::Hidden)) QFile::remove(dati + f);
+        test::ArchivioNuovo(archivio);
+        {
+            QFile f(giornale);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\0'));
+        }
+        const QByteArray prima = test::Impronta(archivio);
+        GuastoIn g([&](FaseScrittura fase, const QString& destinazione) {
+            return fase == FaseScrittura::Creazione && destinazione.contains(QStringLiteral(".trovati-")) &&
+                           QFileInfo(destinazione).fileName() == QString::fromLatin1(quale)
+                       ? EACCES
+                       : 0;
+        });
+        test::ScriptedUI ui;
+        ui->AttendiApri(test::kTitoloArchivio, archivio);
+        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("Accanto all'archivio ") + archivio + QString::fromUtf8(" c'è ") + giornale +
+                           QStringLiteral(", che"),
+                       vbOK, true);
+        EXPECT_FALSE(EseguiAvvio(lock, lockPath));
+        ASSERT_FALSE(ui->Storia().empty());
+        EXPECT_TRUE(ui->Storia().back().testo.contains(QStringLiteral("permesso negato")))
+            << ui->Storia().back().testo.toStdString();
+        EXPECT_EQ(test::Impronta(archivio), prima);
+        lock.reset();
+    }
 }
 
 }  // namespace
