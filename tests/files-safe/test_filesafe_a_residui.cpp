@@ -7,6 +7,8 @@
 //   a write still running in another instance is left to end.
 // - A file name as long as the system takes is written: the provisional
 //   file is shortened to fit, and stays the destination's own.
+// - The check that the archive's folder can be written removes what a
+//   start killed inside it left, and nothing else.
 // - "Copia Archivi" says that the configuration was not copied, and why,
 //   and a failed copy says the system's reason; a copy that fails at
 //   start-up names what was found beside the archive.
@@ -470,6 +472,59 @@ TEST_F(Residui, ACopyOntoAFullDiskSaysTheDiskIsFull)
 // At start-up
 
 using AvvioResidui = test::BancoAvvio;
+
+// The check that the archive's folder can be written, killed between the
+// making and the removal of its file, left an empty hidden file of its own
+// name; the next start removes such files and only them.
+TEST_F(AvvioResidui, TheWritabilityCheckRemovesOnlyWhatAnEarlierCheckLeft)
+{
+    const QString archivio = dati + QStringLiteral("aula.db");
+    test::ArchivioNuovo(archivio);
+    struct Residuo {
+        const char* nome;
+        const char* contenuto;  // nullptr: a link to the archive; "/": a folder
+        bool via;
+    };
+    const Residuo residui[] = {
+        {".obx-scrittura-Ab12Cd", "", true},
+        {".obx-scrittura-000000", "", true},
+        {".obx-scrittura-zzzzzz", "del gestore", false},
+        {".obx-scrittura-mio.tx", "", false},
+        {".obx-scrittura-Ab12C", "", false},
+        {".obx-scrittura-Ab12Cd7", "", false},
+        {"obx-scrittura-Ab12Cd", "", false},
+        {".OBX-SCRITTURA-Ab12Cd", "", false},
+        {".obx-scrittura-L1nk00", nullptr, false},
+        {".obx-scrittura-Cart00", "/", false},
+    };
+    for (const Residuo& r : residui) {
+        const QString p = dati + QString::fromLatin1(r.nome);
+        if (!r.contenuto) {
+            ASSERT_TRUE(QFile::link(QStringLiteral("aula.db"), p));
+        } else if (QByteArray(r.contenuto) == "/") {
+            ASSERT_TRUE(QDir().mkdir(p));
+        } else {
+            QFile f(p);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(r.contenuto);
+        }
+    }
+    test::ScriptedUI ui;
+    auto w = Avvia(ui, archivio);
+    ASSERT_TRUE(w);
+    for (const Residuo& r : residui) {
+        const QFileInfo fi(dati + QString::fromLatin1(r.nome));
+        EXPECT_EQ(fi.exists() || fi.isSymLink(), !r.via) << r.nome;
+    }
+    // The check itself leaves none of its own.
+    for (const QString& n : QDir(dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        if (!n.startsWith(QStringLiteral(".obx-scrittura-"))) continue;
+        EXPECT_TRUE(std::any_of(std::begin(residui), std::end(residui), [&](const Residuo& r) {
+            return !r.via && n == QString::fromLatin1(r.nome);
+        })) << n.toStdString();
+    }
+    w.reset();
+}
 
 // A copy of what lies beside the archive that fails at start-up names what
 // was found there, whichever file's copy failed, and why.
