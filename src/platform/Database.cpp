@@ -1,8 +1,10 @@
 #include "platform/DatabaseInterno.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace obx {
@@ -420,6 +422,33 @@ void Database::Open(const QString& percorso, bool esclusivo)
     m_stato = std::move(s);
 }
 
+namespace {
+
+// The names of the check's own files: the prefix and six letters or digits.
+const QString kProvaScrittura = QStringLiteral(".obx-scrittura-");
+
+// What a start killed between the making and the removal of the check's
+// file left: empty plain files of the check's names, which no one else
+// makes.  A second instance's check running meanwhile loses nothing when
+// its file goes before it removes it.
+void RimuoveProveScrittura(const QString& cartella)
+{
+    const QDir d(cartella);
+    for (const QString& nome : d.entryList({kProvaScrittura + QStringLiteral("??????")},
+                                           QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+        const QString coda = nome.mid(kProvaScrittura.size());
+        if (!std::all_of(coda.begin(), coda.end(), [](QChar c) {
+                return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+            }))
+            continue;
+        const QByteArray p = QFile::encodeName(d.filePath(nome));
+        struct stat st {};
+        if (::lstat(p.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(p.constData());
+    }
+}
+
+}  // namespace
+
 void Database::VerificaScrittura(const QString& percorso)
 {
     const QFileInfo fi(percorso);
@@ -441,12 +470,23 @@ void Database::VerificaScrittura(const QString& percorso)
     const int fd = ::open(QFile::encodeName(fi.absoluteFilePath()).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0) rifiuto(QStringLiteral("Il database '%1'").arg(percorso), errno);
     ::close(fd);
-    // A file made and removed at once in the folder.
-    QByteArray prova = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.obx-scrittura-XXXXXX"));
-    const int t = ::mkstemp(prova.data());
-    if (t < 0) rifiuto(QStringLiteral("La cartella '%1' dell'archivio").arg(fi.absolutePath()), errno);
-    ::close(t);
-    ::unlink(prova.constData());
+    // A file made in the folder and gone at once: one without a name where
+    // the system makes such files, so that a start killed here leaves
+    // nothing behind; else one of the check's own names, removed at once.
+    const QString cartella = fi.absolutePath();
+    int t = ::open(QFile::encodeName(cartella).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (t >= 0) {
+        ::close(t);
+    } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+        QByteArray prova = QFile::encodeName(cartella + u'/' + kProvaScrittura + QStringLiteral("XXXXXX"));
+        t = ::mkstemp(prova.data());
+        if (t < 0) rifiuto(QStringLiteral("La cartella '%1' dell'archivio").arg(cartella), errno);
+        ::close(t);
+        ::unlink(prova.constData());
+    } else {
+        rifiuto(QStringLiteral("La cartella '%1' dell'archivio").arg(cartella), errno);
+    }
+    RimuoveProveScrittura(cartella);
 }
 
 void Database::Create(const QString& percorso)

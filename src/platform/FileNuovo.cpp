@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,7 +44,53 @@ void Dividi(const QString& percorso, QString& cartella, QString& nome)
     nome = percorso.mid(i + 1);
 }
 
+// The longest name the folder takes, in bytes.
+qsizetype LimiteNome(const QString& cartella)
+{
+    const long n = ::pathconf(Nome(cartella).constData(), _PC_NAME_MAX);
+    return n > 0 && n < NAME_MAX ? qsizetype(n) : qsizetype(NAME_MAX);
+}
+
+// Whether another writer has the file at p in hand: a provisional file is
+// held locked by its writer from its making to its end, so one found
+// locked belongs to a write still running (another instance writing the
+// same file), not to one that was stopped.
+bool InScrittura(const QByteArray& p)
+{
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool tenuto = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return tenuto;
+}
+
 }  // namespace
+
+QString PercorsoProvvisorio(const QString& reale, const QString& suffisso)
+{
+    QString cartella, nome;
+    Dividi(reale, cartella, nome);
+    const qsizetype limite = LimiteNome(cartella);
+    if (Nome(nome + suffisso).size() <= limite) return reale + suffisso;
+    // Too long for the folder: the name's beginning, a digest of the whole
+    // name (so that two long names never share one provisional file, and a
+    // later write finds what an earlier one left), its extension, the
+    // suffix.
+    quint32 h = 2166136261u;
+    for (const char c : Nome(nome)) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    const qsizetype punto = nome.lastIndexOf(u'.');
+    const QString estensione = punto > 0 && Nome(nome.mid(punto)).size() <= 16 ? nome.mid(punto) : QString();
+    const QString coda = QStringLiteral("~%1").arg(h, 8, 16, QLatin1Char('0')) + estensione + suffisso;
+    QString testa = nome.left(nome.size() - estensione.size());
+    while (!testa.isEmpty() && Nome(testa + coda).size() > limite)
+        testa.chop(testa.size() >= 2 && testa.back().isLowSurrogate() ? 2 : 1);
+    return (cartella.endsWith(u'/') ? cartella : cartella + u'/') + testa + coda;
+}
 
 void SincronizzaCartella(const QString& percorso)
 {
@@ -117,7 +164,8 @@ bool RimuoveProvvisorio(const QString& destinazione, const QString& suffisso)
 {
     QString reale;
     if (!PercorsoDiScrittura(destinazione, reale)) return false;
-    const QByteArray n = Nome(reale + suffisso);
+    const QByteArray n = Nome(PercorsoProvvisorio(reale, suffisso));
+    if (InScrittura(n)) return false;
     return ::unlink(n.constData()) == 0 || errno == ENOENT;
 }
 
@@ -138,6 +186,8 @@ void FileNuovo::Chiude()
 {
     if (m_fd >= 0) ::close(m_fd);
     m_fd = -1;
+    if (m_blocco >= 0) ::close(m_blocco);
+    m_blocco = -1;
     if (isOpen()) QIODevice::close();
 }
 
@@ -158,8 +208,11 @@ bool FileNuovo::open(OpenMode modo)
         }
         m_reale = (cartella.endsWith(u'/') ? cartella : cartella + u'/') + nome;
     }
-    m_provvisorio = m_reale + m_suffisso;
+    m_provvisorio = PercorsoProvvisorio(m_reale, m_suffisso);
     const QByteArray p = Nome(m_provvisorio);
+    if (InScrittura(p))
+        return Fallisce(QStringLiteral("il file provvisorio %1 è in uso da un'altra scrittura in corso")
+                            .arg(QDir::toNativeSeparators(m_provvisorio)));
     // A provisional file left by a writer stopped in the middle goes: what
     // stands at its name is removed, never written through.
     if (::unlink(p.constData()) != 0 && errno != ENOENT) {
@@ -176,6 +229,14 @@ bool FileNuovo::open(OpenMode modo)
     if (fd < 0)
         return Fallisce(QStringLiteral("impossibile creare il file provvisorio %1: %2")
                             .arg(QDir::toNativeSeparators(m_provvisorio), DescrizioneErrore(e)));
+    // Held locked to the end of the write, its rename included, through a
+    // descriptor of its own: a second writer of the same file, or a
+    // clean-up of leftovers, does not take it for one that was stopped.
+    m_blocco = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (m_blocco >= 0 && ::flock(m_blocco, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_blocco);
+        m_blocco = -1;
+    }
     // The new file keeps the permissions of the one it replaces.
     struct stat st {};
     if (::stat(Nome(m_reale).constData(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd, st.st_mode & 07777);

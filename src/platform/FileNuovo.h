@@ -36,7 +36,7 @@ void ImpostaGuastoScrittura(GuastoScrittura guasto);  // empty: no fault
 // destroyed or cancelled before commit() leaves nothing behind.
 class FileNuovo : public QIODevice {
 public:
-    // suffisso names the provisional file: destination + suffisso.  With
+    // suffisso names the provisional file (PercorsoProvvisorio).  With
     // seguiCollegamenti false a link standing at the destination's name is
     // itself replaced, not the file it points to.
     explicit FileNuovo(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"),
@@ -45,6 +45,8 @@ public:
 
     // Removes a stale provisional file of an earlier run (whatever stands
     // at that name: a link is removed, never followed) and creates it new.
+    // One that another writer still has in hand (a second instance writing
+    // the same file) is left to it, and this write fails.
     bool open(OpenMode modo) override;
     // Sync, close, rename over the destination; false with errorString()
     // telling why, the earlier file untouched.
@@ -69,14 +71,23 @@ private:
     QString m_destinazione, m_suffisso, m_reale, m_provvisorio;
     bool m_segui = true;
     int m_fd = -1;
+    int m_blocco = -1;  // holds the provisional file's lock
     bool m_guasto = false;
     bool m_creato = false;  // the provisional file made here stands at its name
     unsigned long long m_dev = 0, m_ino = 0;
 };
 
+// The provisional file of a write at reale (a path as PercorsoDiScrittura
+// gives it): reale + suffisso, or, when that name is longer than the
+// folder takes, the name's beginning, "~" and a digest of the whole name in
+// eight hexadecimal digits, its extension and suffisso: always the same
+// for one destination, so a later write finds what an earlier one left.
+QString PercorsoProvvisorio(const QString& reale, const QString& suffisso);
+
 // Removes the provisional file a writer killed in the middle left beside
 // destinazione (whatever stands at that name; a link is removed, never
-// followed).  False when something stays there.
+// followed), unless a write still running holds it.  False when something
+// stays there.
 bool RimuoveProvvisorio(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"));
 
 // Syncs the folder that holds percorso (a file's path, or a folder's with

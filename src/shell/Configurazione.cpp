@@ -1,9 +1,7 @@
 #include "shell/Configurazione.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -239,32 +237,18 @@ void ImpostaConfigurazionePredefinita()
 
 namespace {
 
-// What a write of the file stopped in the middle (the program killed, the
-// machine off) left beside it: the provisional file of its writer, and the
-// "x.ini.a1B2c3" ones of the save file used before, when they are plain
-// files holding nothing or the beginning of a configuration.
+// The suffix of the file while it is written, marked as the program's
+// own: what a write stopped in the middle (the program killed, the machine
+// off) left beside the file is told by its name from any file the operator
+// keeps there ("x.ini.backup", "x.ini.copia1"...), which is never touched.
+// The provisional names used before ("x.ini.parziale", "x.ini.a1B2c3") are
+// no longer removed: nothing tells such a leftover from the operator's own
+// copy of the file.
+const QString kSuffissoScrittura = QStringLiteral(".obx~parziale");
+
 void RimuoveResidui()
 {
-    if (cFileConfig.isEmpty()) return;
-    RimuoveProvvisorio(cFileConfig);
-    const QFileInfo fi(cFileConfig);
-    const QDir cartella = fi.dir();
-    const QString testa = fi.fileName() + u'.';
-    for (const QFileInfo& r :
-         cartella.entryInfoList({testa + QStringLiteral("??????")}, QDir::Files | QDir::System | QDir::Hidden)) {
-        const QString coda = r.fileName().mid(testa.size());
-        const bool casuale = std::all_of(coda.begin(), coda.end(), [](QChar c) {
-            return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-        });
-        if (!casuale) continue;
-        if (r.isSymLink() || !r.isFile()) continue;
-        QFile f(r.absoluteFilePath());
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        const QByteArray inizio = f.read(6);
-        f.close();
-        if (!inizio.isEmpty() && !QByteArray("'---- ").startsWith(inizio)) continue;
-        QFile::remove(r.absoluteFilePath());
-    }
+    if (!cFileConfig.isEmpty()) RimuoveProvvisorio(cFileConfig, kSuffissoScrittura);
 }
 
 void Leggi()
@@ -314,7 +298,7 @@ void Scrivi()
         testo += QStringLiteral("'---- ") + v.titolo + QStringLiteral("\r\n") + v.chiave + u'=' + v.scrivi() +
                  QStringLiteral("\r\n");
 
-    FileNuovo f(cFileConfig);
+    FileNuovo f(cFileConfig, kSuffissoScrittura);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
         const QByteArray dati = ToCp1252(testo);
@@ -322,9 +306,11 @@ void Scrivi()
         ok = f.commit() && ok;
     }
     if (!ok) {
+        const QString perche = f.errorString();
         f.cancelWriting();
         UI().MsgBox(QStringLiteral("Scrittura di ") + cFileConfig +
-                        QStringLiteral(" Fallita: le impostazioni non sono state salvate"),
+                        QStringLiteral(" Fallita: le impostazioni non sono state salvate") +
+                        (perche.isEmpty() ? QString() : QStringLiteral(" (") + perche + u')'),
                     vbCritical, kTitoloOBX);
     }
 }

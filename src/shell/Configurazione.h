@@ -13,10 +13,13 @@ namespace obx {
 // other than 1, 2, 4 and a voting-unit model other than 4010, 7777 leave the
 // setting as it was.  The run-time bits 64 of iPrenotazioni and 4 of
 // iOpzioniConsole are never taken from the file nor written to it.  A
-// missing file is reported and the defaults stay.
+// missing file is reported and the defaults stay.  Before reading, the
+// provisional file that a write stopped in the middle left beside it goes;
+// no other file there is touched.
 //
 // Writing replaces the file only once the new content is complete on disk;
-// a failure is reported naming the file and the old file stays as it was.
+// a failure is reported naming the file and why, and the old file stays as
+// it was.
 void GestisceConfig(bool leggi);
 
 // Defaults of the settings that have one, as a reading starts from them.

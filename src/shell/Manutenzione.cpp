@@ -444,10 +444,12 @@ bool CompagniArchivio(QString* cNota)
                                    "possibile creare una cartella per copiarli com'erano.\n"
                                    "L'archivio non è stato aperto né scritto.")
                         .arg(archivio));
+    // What was found beside it, named whichever copy fails.
     QStringList trovati;
+    for (const QString& p : {giornale, wal, shm})
+        if (presente(p) && (p != giornale || conGiornale)) trovati << p;
     for (const QString& p : {archivio, giornale, wal, shm}) {
         if (!presente(p) || (p == giornale && !conGiornale)) continue;
-        if (p != archivio) trovati << p;
         const QString copia = cartella + u'/' + QFileInfo(p).fileName();
         const QByteArray prima = Impronta(p);
         QString errore;

@@ -115,17 +115,27 @@ bool frmCopia::cmdCopia_Click()
                     vbOKCancel + vbQuestion + vbDefaultButton2, kTitoloOBX) != vbOK)
         return false;
 
+    // A copy the system refuses is told with the system's reason.
     QString errore;
-    const bool ok = CopiaFile(sorgente, destinazione, false, &errore);
-    if (ok) {
-        // The configuration follows the database; its outcome is not checked.
-        CopiaFile(cCartella + cNomeArchivio + QStringLiteral(".ini"), configurazione, false);
+    if (!CopiaFile(sorgente, destinazione, false, &errore)) {
+        UI().MsgBox(QStringLiteral("Copia Fallita\n") + errore, vbCritical, kTitoloOBX);
+        return false;
+    }
+    // The configuration follows the database.  An archive that has none
+    // is copied whole without it; one that cannot be copied leaves the
+    // copy incomplete, and the operator reads which half is missing.
+    const QString configOrigine = cCartella + cNomeArchivio + QStringLiteral(".ini");
+    if ((QFileInfo::exists(configOrigine) || QFileInfo(configOrigine).isSymLink()) &&
+        !CopiaFile(configOrigine, configurazione, false, &errore)) {
+        UI().MsgBox(QStringLiteral("Copia Incompleta\nL'archivio è stato copiato in %1, ma la configurazione non è "
+                                   "stata copiata.\n%2")
+                        .arg(QDir::toNativeSeparators(destinazione), errore),
+                    vbCritical, kTitoloOBX);
+        return false;
     }
     // The operator reads where the copy went.
-    UI().MsgBox(ok ? QStringLiteral("Copia Terminata\n") + QDir::toNativeSeparators(destinazione)
-                   : QStringLiteral("Copia Fallita (archivi aperti)"),
-                vbOKOnly);
-    return ok;
+    UI().MsgBox(QStringLiteral("Copia Terminata\n") + QDir::toNativeSeparators(destinazione), vbOKOnly);
+    return true;
 }
 
 void frmCopia::cmdFine_Click() { accept(); }

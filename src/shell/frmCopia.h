@@ -30,10 +30,12 @@ public:
     QString CartellaScelta() const;
 
     // Copies and reports "Copia Terminata" with the copy's path on a second
-    // line, or "Copia Fallita (archivi aperti)"; returns whether the copy
-    // succeeded.  A name typed with ".db" keeps one; a destination that is
-    // a file the program holds is refused; an existing one is replaced only
-    // after a question whose default is Cancel.
+    // line; returns whether the copy succeeded.  The archive itself as the
+    // destination is "Copia Fallita (archivi aperti)"; a copy the system
+    // refuses says the system's reason; a database copied without its
+    // configuration says so and why.  A name typed with ".db" keeps one; a
+    // destination that is a file the program holds is refused; an existing
+    // one is replaced only after a question whose default is Cancel.
     bool cmdCopia_Click();
     void cmdFine_Click();
 

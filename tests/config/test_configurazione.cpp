@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include "platform/Testo.h"
 #include "shell/Configurazione.h"
 #include "shell/Globali.h"
@@ -481,11 +483,17 @@ TEST_F(Config, FailedWriteIsReportedAndTheProgramGoesOn)
     const QString cartella = dir.filePath(QStringLiteral("cartella.ini"));
     ASSERT_TRUE(QDir().mkpath(cartella));
     const QString assente = dir.filePath(QStringLiteral("manca/sede.ini"));
-    for (const QString& percorso : {cartella, assente}) {
+    // Each with its reason.
+    const std::pair<QString, QString> casi[] = {
+        {cartella, QString::fromUtf8("sostituzione del file non riuscita: al suo posto c'è una cartella")},
+        {assente, QStringLiteral("impossibile creare il file provvisorio ") + assente +
+                      QStringLiteral(".obx~parziale: cartella inesistente")},
+    };
+    for (const auto& [percorso, perche] : casi) {
         cFileConfig = percorso;
         iTipoAssemblea = 4;
         ui->AttendiMsg(QStringLiteral("Scrittura di ") + percorso +
-                       QStringLiteral(" Fallita: le impostazioni non sono state salvate"));
+                       QStringLiteral(" Fallita: le impostazioni non sono state salvate (") + perche + u')');
         GestisceConfig(false);
         // The settings in memory are untouched and the vocabularies set.
         EXPECT_EQ(iTipoAssemblea, 4);

@@ -4,11 +4,13 @@
 // the earlier file, and the operator reads that the file could not be
 // written, and why.  An export onto a full disk is refused the same way.
 //
-// The provisional files of the configuration that a write stopped by the
-// end of the program left beside it ("prova.ini.parziale", and the
-// "prova.ini.a1B2c3" of the save file used before) go at the next reading
-// of the configuration, at start-up; files of other names or content, and
-// links, stay.
+// The provisional file of the configuration that a write stopped by the
+// end of the program left beside it ("prova.ini.obx~parziale") goes at the
+// next reading of the configuration, at start-up; every other file stays,
+// the operator's copies of the file whatever their name and content, and
+// the names the program used before too ("prova.ini.parziale", the
+// "prova.ini.a1B2c3" of the save file before it): an operator's file may
+// bear them.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -181,9 +183,10 @@ TEST_F(Disco, TheLeftoversOfAConfigurationWriteGoAtTheNextStart)
         bool via;
     };
     const Residuo residui[] = {
-        {"prova.ini.parziale", "'---- Nome del Consiglio\r\ncConsig", true},
-        {"prova.ini.Ab3xYz", "'---- Nome del Consiglio\r\ncConsiglio=Com", true},
-        {"prova.ini.q1W2e3", "", true},
+        {"prova.ini.obx~parziale", "'---- Nome del Consiglio\r\ncConsig", true},
+        {"prova.ini.parziale", "'---- Nome del Consiglio\r\ncConsig", false},
+        {"prova.ini.Ab3xYz", "'---- Nome del Consiglio\r\ncConsiglio=Com", false},
+        {"prova.ini.q1W2e3", "", false},
         {"prova.ini.backup", "copia fatta a mano\r\n", false},
         {"prova.ini.vecchia", "'---- Nome del Consiglio\r\n", false},
         {"prova.ini.L1nk00", nullptr, false},

@@ -179,9 +179,13 @@ TEST_F(Guasti, TheArchiveCopyReplacesAnEarlierCopyInOneStep)
         NuovaUI();
         (*ui)->AttendiMsg(QStringLiteral("Il file ") + QDir::toNativeSeparators(copia) +
                           QString::fromUtf8(" esiste già.\nConfermi la sostituzione ?"));
-        (*ui)->AttendiMsg(QStringLiteral("Copia Fallita (archivi aperti)"));
+        // The system's reason, not "archivi aperti": the archive is closed.
+        (*ui)->AttendiMsg(QStringLiteral("Copia Fallita\nCopia su ") + copia + QStringLiteral(" fallita: ") +
+                          Perche(fase, copia + QStringLiteral(".tmpcopia")));
         QStringList visto;
         EXPECT_FALSE(copiaConGuasto(&fase, visto));
+        ASSERT_FALSE((*ui)->Storia().empty());
+        EXPECT_EQ((*ui)->Storia().back().stile, vbCritical);
         EXPECT_EQ(Leggi(copia), vecchia);
         EXPECT_EQ(cartellaCopie(), prima) << "no .tmpcopia left";
         for (const QString& v : visto) EXPECT_EQ(v, QStringLiteral("vecchia"));
@@ -211,7 +215,8 @@ TEST_F(Guasti, TheConfigurationThatCannotBeWrittenWholeLeavesTheEarlierFile)
         const QStringList cartella = Cartella();
         NuovaUI();
         (*ui)->AttendiMsg(QStringLiteral("Scrittura di ") + cFileConfig +
-                          QStringLiteral(" Fallita: le impostazioni non sono state salvate"));
+                          QStringLiteral(" Fallita: le impostazioni non sono state salvate (") +
+                          Perche(fase, cFileConfig + QStringLiteral(".obx~parziale")) + u')');
         cConsiglio = QStringLiteral("Un altro nome");
         {
             GuastoIn g([&](FaseScrittura quale, const QString&) { return quale == fase.fase ? fase.errore : 0; });
