@@ -901,9 +901,13 @@ QString Database::IntegrityCheck()
     try {
         while (Avanti(q)) righe << q.value(0).toString();
     } catch (const Errore& e) {
-        righe << e.Descrizione();  // a check that could not end is a finding too
+        // A check that could not end vouches for nothing, whatever it read
+        // before (its "ok" too): the failure is its finding.
+        righe.removeAll(QStringLiteral("ok"));
+        righe << QStringLiteral("Verifica dell'archivio interrotta: ") + e.Descrizione();
     }
     if (righe.size() == 1 && righe.at(0) == u"ok") return QString();
+    if (righe.isEmpty()) return QStringLiteral("La verifica dell'archivio non ha dato alcun esito.");
     return righe.join(u'\n');
 }
 

@@ -189,8 +189,10 @@ public:
     void Rollback();
 
     // Upkeep.  IntegrityCheck: empty when the file is sound, else the
-    // engine's findings.  CompactInto: a compacted copy of the open file
-    // at `destinazione` (which must not exist).
+    // engine's findings; a check broken off by the engine once its rows
+    // began is a finding too, never a sound file.  CompactInto: a
+    // compacted copy of the open file at `destinazione` (which must not
+    // exist).
     QString IntegrityCheck();
     void CompactInto(const QString& destinazione);
 
