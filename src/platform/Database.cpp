@@ -513,6 +513,23 @@ void Database::Create(const QString& percorso)
 
 void Database::Close() { ChiudiConnessione(m_stato); }
 
+bool Database::InUsoDaAltri(const QString& percorso)
+{
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // The bytes the engine locks, past the first gigabyte of every file:
+    // the pending and reserved bytes and the readers' range after them.
+    // Any lock there, a reader's too, is another program at work.
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x40000000;
+    fl.l_len = 512;
+    const bool inUso = ::fcntl(fd, F_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return inUso;
+}
+
 sqlite3* Database::Motore() const { return m_stato && m_stato->aperto ? m_stato->handle : nullptr; }
 
 void Database::ImpostaFermaCalcolo(int (*ferma)(void*), void* dato)
@@ -941,9 +958,13 @@ QString Database::IntegrityCheck()
     try {
         while (Avanti(q)) righe << q.value(0).toString();
     } catch (const Errore& e) {
-        righe << e.Descrizione();  // a check that could not end is a finding too
+        // A check that could not end vouches for nothing, whatever it read
+        // before (its "ok" too): the failure is its finding.
+        righe.removeAll(QStringLiteral("ok"));
+        righe << QStringLiteral("Verifica dell'archivio interrotta: ") + e.Descrizione();
     }
     if (righe.size() == 1 && righe.at(0) == u"ok") return QString();
+    if (righe.isEmpty()) return QStringLiteral("La verifica dell'archivio non ha dato alcun esito.");
     return righe.join(u'\n');
 }
 

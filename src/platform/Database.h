@@ -123,6 +123,14 @@ public:
     // file itself, and its folder, where the engine keeps the journal of
     // every change.  Throws kSoloLettura naming what cannot be written.
     static void VerificaScrittura(const QString& percorso);
+    // Whether another program holds the engine's lock on the file: another
+    // copy of this program keeps the archive it works on locked for as
+    // long as it holds it, from this or another computer.  Nothing is
+    // opened through the engine, which would apply a journal it finds.
+    // Asked only while this program holds no connection to the file: the
+    // question's own descriptor, closed, would drop the locks of this
+    // program's connections.
+    static bool InUsoDaAltri(const QString& percorso);
     // Creates a new, empty archive and leaves it open; fails when a file
     // of that name exists.
     void Create(const QString& percorso);
@@ -189,8 +197,10 @@ public:
     void Rollback();
 
     // Upkeep.  IntegrityCheck: empty when the file is sound, else the
-    // engine's findings.  CompactInto: a compacted copy of the open file
-    // at `destinazione` (which must not exist).
+    // engine's findings; a check broken off by the engine once its rows
+    // began is a finding too, never a sound file.  CompactInto: a
+    // compacted copy of the open file at `destinazione` (which must not
+    // exist).
     QString IntegrityCheck();
     void CompactInto(const QString& destinazione);
 

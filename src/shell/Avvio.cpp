@@ -74,14 +74,20 @@ void SegnalaGuasto(const QString& guasto, const QString& cambiato)
                         .arg(cPathArchivio, righe.join(u'\n'), altre ? QStringLiteral("\n...") : QString());
     testo += cambiato.isEmpty() ? QStringLiteral("L'archivio è stato lasciato com'era, senza scriverci nulla.\n")
                                 : cambiato + QStringLiteral("Da allora non vi è stato scritto nulla.\n");
-    const QString old = PercorsoCopiaOld(cPathArchivio);
+    // The ".old" lies beside the file the archive's name leads to.
+    QString reale = ArchivioReale(cPathArchivio);
+    if (reale.isEmpty()) reale = cPathArchivio;
+    const QString old = PercorsoCopiaOld(reale);
     const QFileInfo copia(old);
     if (copia.isFile()) {
+        // The file keeps what was stored after that start, whole or in
+        // part: it is set aside, never overwritten.
         testo += QStringLiteral("L'ultimo archivio integro è la copia %1, fatta all'avvio del %2: non "
-                                "contiene quanto registrato dopo. Per riprendere il lavoro da quella, "
-                                "copiarla con il nome %3.\n")
-                     .arg(old, copia.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-                          QFileInfo(cPathArchivio).fileName());
+                                "contiene quanto registrato dopo, che il file %3 può ancora contenere. Per "
+                                "riprendere il lavoro da quella, mettere da parte il file %3 con un altro nome, "
+                                "senza cancellarlo, poi copiare %1 con il nome %4.\n")
+                     .arg(old, copia.lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")), reale,
+                          QFileInfo(reale).fileName());
     } else {
         testo += QStringLiteral("Non esiste la copia %1 di un archivio integro.\n").arg(old);
     }
@@ -105,10 +111,36 @@ bool ApriArchivio()
 
 bool ManutieneArchivio(bool xSilenzioso)
 {
+    // The program's own hold goes first (from the menu the archive is
+    // open): the questions below look at the file, not through it.
+    dbArchivio.Close();
+    // Through a link, the file it leads to is the archive: its lock, its
+    // folder, its companions and its ".old".
+    const QString reale = ArchivioReale(cPathArchivio);
+    if (reale.isEmpty()) {
+        UI().MsgBox(QStringLiteral("Il nome dell'archivio %1 è un collegamento che non porta a un file (collegamenti "
+                                   "in cerchio, o che non si possono leggere).\n"
+                                   "L'archivio non è stato aperto né scritto.\nIl programma termina.")
+                        .arg(cPathArchivio),
+                    vbCritical, kTitoloOBX);
+        return false;
+    }
+    // Another copy of the program at work on it, from this computer or
+    // another, holds the engine's lock: nothing beside it is copied or
+    // called the sign of an interruption, and nothing is written.
+    if (Database::InUsoDaAltri(reale)) {
+        UI().MsgBox(QStringLiteral("L'archivio %1 è in uso da un altro programma, forse un'altra copia di O.B.X. su "
+                                   "questo o su un altro computer.\n"
+                                   "L'archivio non è stato aperto né scritto.\n"
+                                   "Chiudere l'altro programma, poi riavviare questo.\nIl programma termina.")
+                        .arg(cPathArchivio),
+                    vbCritical, kTitoloOBX);
+        return false;
+    }
     // An archive that cannot be written stops here, before the repair
     // would replace it with a compacted copy.
     try {
-        Database::VerificaScrittura(cPathArchivio);
+        Database::VerificaScrittura(reale);
     } catch (const Errore& e) {
         SegnalaApertura(e);
         return false;

@@ -5,12 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <fcntl.h>
-#include <filesystem>
+#include <sys/statvfs.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "platform/Database.h"
 #include "platform/Dialoghi.h"
@@ -124,15 +131,19 @@ QString NessunaTabella()
         .arg(n.join(QStringLiteral(", ")));
 }
 
-// What keeps an open file from being a whole archive of the program, empty
-// when it is one: each of the five tables, each with the field of its key.
-// An archive of an older program may lack fields, which the restructuring
-// adds; a file that lacks a table or a key is something else, and made
-// into an archive it would take the place of the last good ".old".
+// What keeps an open file from being an archive of the program, empty when
+// it is one: some of the five tables, each with the field of its key.  A
+// table or a field that is missing from an archive of the program (an
+// older one, or one whose table a command file dropped) is made by the
+// restructuring; a file with none of the tables, or with one that lacks
+// its key, is something else, and made into an archive it would take the
+// place of the last good ".old".  The finding names everything that is
+// missing.
 QString NonArchivio(const Database& db)
 {
     if (TabelleArchivio(db) == 0) return NessunaTabella();
     QStringList manca;
+    bool senzaChiave = false;
     for (int i = 1; i <= 5; ++i) {
         const tTabella t = DefinisceTabella(i);
         if (!db.TableExists(t.cNomeTabella)) {
@@ -140,12 +151,30 @@ QString NonArchivio(const Database& db)
             continue;
         }
         const QString chiave = t.Indice(1).campi.value(0);
-        if (!db.FieldExists(t.cNomeTabella, chiave))
+        if (!db.FieldExists(t.cNomeTabella, chiave)) {
             manca << QStringLiteral("la tabella %1 non ha il campo %2").arg(t.cNomeTabella, chiave);
+            senzaChiave = true;
+        }
     }
-    if (manca.isEmpty()) return QString();
+    if (!senzaChiave) return QString();
     return QStringLiteral("Il file non è un archivio completo del programma: %1.")
         .arg(manca.join(QStringLiteral("; ")));
+}
+
+// Which of the five tables a file on disk holds (bit i for table i); 0
+// when it cannot be read as a database.
+int TabellePresenti(const QString& percorso)
+{
+    try {
+        Database db;
+        db.Open(percorso);
+        int bit = 0;
+        for (int i = 1; i <= 5; ++i)
+            if (db.TableExists(cTabelle[i])) bit |= 1 << i;
+        return bit;
+    } catch (const Errore&) {
+        return 0;
+    }
 }
 
 // The program's own indexes, made where missing (an older archive has
@@ -191,7 +220,10 @@ void Crea(Giro& g)
 void Riorganizza(Giro& g)
 {
     dbArchivio.Close();
-    const QString archivio = cPathArchivio;
+    // Through a link, the file it leads to: compacted beside it, copied to
+    // its own ".old" and replaced there; the link stays.
+    QString archivio = ArchivioReale(cPathArchivio);
+    if (archivio.isEmpty()) archivio = cPathArchivio;
     const QString old = PercorsoCopiaOld(archivio);
     const QString temp = archivio + QStringLiteral(".compatta");
 
@@ -208,11 +240,14 @@ void Riorganizza(Giro& g)
     // exactly as it is.
     Database db;
     QString guasti;
+    int presenti = 0;  // the tables the archive holds, bit i for table i
     const bool letto = g.Passo([&] {
         try {
             db.Open(archivio);
             g.guasto = NonArchivio(db);
             if (!g.guasto.isEmpty()) throw Errore(kErrArchivioDanneggiato, g.guasto);
+            for (int i = 1; i <= 5; ++i)
+                if (db.TableExists(cTabelle[i])) presenti |= 1 << i;
             guasti = db.IntegrityCheck();
         } catch (const Errore& e) {
             if (e.Numero() == kErrArchivioDanneggiato) g.guasto = e.Descrizione();
@@ -225,6 +260,10 @@ void Riorganizza(Giro& g)
         g.Segnala(kErrArchivioDanneggiato, QStringLiteral("Archivio danneggiato: ") + guasti.left(300));
         return;
     }
+    // An archive that lacks a table its ".old" holds (dropped by a command
+    // file) would take with the copy the only rows left of it: this start
+    // leaves both as they are, and the restructuring makes the table anew.
+    if (QFileInfo::exists(old) && (TabellePresenti(old) & ~presenti) != 0) return;
     // Compaction into the temporary file.
     if (QFileInfo::exists(temp) && !QFile::remove(temp)) {
         g.Segnala(kErrFileAccesso, QStringLiteral("Impossibile rimuovere il file temporaneo %1").arg(temp));
@@ -371,18 +410,113 @@ bool ArchivioInModoWal(const QString& percorso)
     return testa.size() == 20 && testa.startsWith("SQLite format 3") && testa.at(18) == 2 && testa.at(19) == 2;
 }
 
-// A new folder beside the archive for the files as they were found.
+QString Istante() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
+
+// A new folder beside the archive for the files as they were found.  In
+// the same second as others, it takes a number after theirs: the names
+// sort in the order the folders were made.
 QString CartellaTrovati(const QString& archivio)
 {
     const QFileInfo fi(archivio);
-    const QString base = fi.absolutePath() + u'/' + fi.completeBaseName() + QStringLiteral(".trovati-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString nome = fi.completeBaseName() + QStringLiteral(".trovati-") + Istante();
+    const QString base = fi.absolutePath() + u'/' + nome;
+    int n = 0;
+    for (const QString& e :
+         QDir(fi.absolutePath()).entryList({nome + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        if (e == nome)
+            n = std::max(n, 1);
+        else if (e.startsWith(nome + u'-'))
+            n = std::max(n, e.mid(nome.size() + 1).toInt());
+    }
     QDir d;
-    for (int n = 1; n < 100; ++n) {
+    for (++n; n < 100; ++n) {
         const QString c = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
         if (!QFileInfo::exists(c) && d.mkdir(c)) return c;
     }
     return QString();
+}
+
+// The folders of copies kept beside one archive: those of the last starts
+// that found something new beside it.
+constexpr int kCopieTenute = 3;
+
+// The provisional name of a copy being written (CopiaFile).
+const QString kCopiaInCorso = QStringLiteral(".tmpcopia");
+
+// The names the copies of `archivio` take in their folder.
+QStringList NomiCopie(const QString& archivio)
+{
+    const QString n = QFileInfo(archivio).fileName();
+    return {n, n + QStringLiteral("-journal"), n + QStringLiteral("-wal"), n + QStringLiteral("-shm")};
+}
+
+// The folders of copies this program made beside `archivio`, oldest first:
+// a folder, not a link, named as the program names them, that holds
+// nothing but files under the names of the copies (or a copy cut short).
+// Anything else, a folder the operator has put a file of his own in
+// included, is the operator's: never counted, compared or removed.
+QStringList CartelleDiCopie(const QString& archivio)
+{
+    const QFileInfo fi(archivio);
+    const QRegularExpression modello(QStringLiteral("^") + QRegularExpression::escape(fi.completeBaseName()) +
+                                     QStringLiteral("\\.trovati-(\\d{8}-\\d{6})(?:-(\\d{1,2}))?$"));
+    QStringList ammessi = NomiCopie(archivio);
+    for (const QString& n : NomiCopie(archivio)) ammessi << n + kCopiaInCorso;
+    std::vector<std::tuple<QString, int, QString>> trovate;
+    const auto filtro = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    for (const QFileInfo& c : QDir(fi.absolutePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QRegularExpressionMatch m = modello.match(c.fileName());
+        if (!m.hasMatch() || c.isSymLink() || !c.isDir()) continue;
+        bool nostra = true;
+        for (const QFileInfo& f : QDir(c.absoluteFilePath()).entryInfoList(filtro))
+            nostra = nostra && !f.isSymLink() && f.isFile() && ammessi.contains(f.fileName());
+        if (nostra) trovate.emplace_back(m.captured(1), m.captured(2).toInt(), c.absoluteFilePath());
+    }
+    std::sort(trovate.begin(), trovate.end());
+    QStringList out;
+    for (const auto& t : trovate) out << std::get<2>(t);
+    return out;
+}
+
+// Removes a folder of copies: the copies in it, then the folder.
+void TogliCartellaDiCopie(const QString& cartella, const QString& archivio)
+{
+    for (const QString& n : NomiCopie(archivio)) {
+        QFile::remove(cartella + u'/' + n);
+        QFile::remove(cartella + u'/' + n + kCopiaInCorso);
+    }
+    QDir().rmdir(cartella);
+}
+
+// The folder that already holds these very files (name and digest of each,
+// no other), or empty.
+QString CopiaUguale(const QString& archivio, const QMap<QString, QByteArray>& impronte)
+{
+    const QStringList cartelle = CartelleDiCopie(archivio);
+    for (auto c = cartelle.crbegin(); c != cartelle.crend(); ++c) {
+        const QStringList dentro = QDir(*c).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        if (dentro.size() != impronte.size()) continue;
+        bool uguale = true;
+        for (auto i = impronte.cbegin(); uguale && i != impronte.cend(); ++i)
+            uguale = dentro.contains(i.key()) && Impronta(*c + u'/' + i.key()) == i.value();
+        if (uguale) return *c;
+    }
+    return QString();
+}
+
+// Bytes free for this program on the disk that holds `cartella`; -1 when
+// the system cannot tell.
+qint64 SpazioLibero(const QString& cartella)
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(cartella).constData(), &s) != 0) return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+QString Misura(qint64 byte)
+{
+    if (byte < 1024 * 1024) return QStringLiteral("%1 kB").arg((byte + 1023) / 1024);
+    return QString::number(double(byte) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',') + QStringLiteral(" MB");
 }
 
 // What a file is, for a message: "la cartella", "il collegamento"...
@@ -395,10 +529,19 @@ QString Genere(const QFileInfo& fi)
 
 }  // namespace
 
+QString ArchivioReale(const QString& percorso)
+{
+    QString reale;
+    return PercorsoDiScrittura(percorso, reale) ? reale : QString();
+}
+
 bool CompagniArchivio(QString* cNota)
 {
     if (cNota) cNota->clear();
-    const QString archivio = cPathArchivio;
+    // The engine keeps the journal beside the file it opens: through a
+    // link, beside the file the link leads to.
+    QString archivio = ArchivioReale(cPathArchivio);
+    if (archivio.isEmpty()) archivio = cPathArchivio;
     const QString giornale = archivio + QStringLiteral("-journal");
     const QString wal = archivio + QStringLiteral("-wal");
     const QString shm = archivio + QStringLiteral("-shm");
@@ -436,52 +579,106 @@ bool CompagniArchivio(QString* cNota)
                         .arg(archivio, p, Genere(fi)));
     }
 
-    // The archive and what lies beside it, copied as they are before
-    // anything opens them.
-    const QString cartella = CartellaTrovati(archivio);
-    if (cartella.isEmpty())
-        return fine(QStringLiteral("Accanto all'archivio %1 ci sono file del motore dell'archivio, ma non è stato "
-                                   "possibile creare una cartella per copiarli com'erano.\n"
-                                   "L'archivio non è stato aperto né scritto.")
-                        .arg(archivio));
-    // What was found beside it, named whichever copy fails.
-    QStringList trovati;
-    for (const QString& p : {giornale, wal, shm})
-        if (presente(p) && (p != giornale || conGiornale)) trovati << p;
+    // The archive and what lies beside it, kept as they are before anything
+    // opens them: once for the same files (a start cut short finds them
+    // again), in a new folder for new ones, the oldest folders going beyond
+    // the last few.  A copy that cannot be made is told, and the start goes
+    // on: the engine applies a journal as after any interruption.
+    QStringList trovati, daCopiare;
     for (const QString& p : {archivio, giornale, wal, shm}) {
         if (!presente(p) || (p == giornale && !conGiornale)) continue;
-        const QString copia = cartella + u'/' + QFileInfo(p).fileName();
-        const QByteArray prima = Impronta(p);
-        QString errore;
-        if (prima.isEmpty() || !CopiaFile(p, copia, true, &errore) || !Sincronizza(copia) || Impronta(copia) != prima) {
-            return fine(QStringLiteral("Accanto all'archivio %1 c'è %2, che il motore dell'archivio applicherebbe "
-                                       "all'archivio all'apertura; non è stato possibile copiare %3 nella cartella "
-                                       "%4 per tenerlo com'era%5.\n"
-                                       "L'archivio non è stato aperto né scritto.")
-                            .arg(archivio, trovati.join(QStringLiteral(" e ")), p, cartella,
-                                 errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + u')'));
-        }
+        if (p != archivio) trovati << p;
+        daCopiare << p;
     }
-    SincronizzaCartella(cartella + u'/');
-
-    QString testo = QStringLiteral("Accanto all'archivio %1 c'era %2: il segno di un lavoro interrotto, o "
-                                   "file di un altro archivio.\n"
-                                   "L'archivio e i file accanto, com'erano, sono stati copiati nella cartella %3.\n")
-                        .arg(archivio, trovati.join(QStringLiteral(" e ")), cartella);
-    // A WAL beside an archive that keeps none is not the archive's own:
-    // applied, it would put another file's pages in it.  It is taken away,
-    // unapplied (its copy stays).
-    if (conWal && !ArchivioInModoWal(archivio)) {
-        for (const QString& p : {wal, shm}) {
-            if (presente(p) && !QFile::remove(p))
-                return fine(testo + QStringLiteral("Non è stato possibile togliere %1 da accanto all'archivio.\n"
-                                                   "L'archivio non è stato aperto né scritto.")
-                                        .arg(p));
+    QMap<QString, QByteArray> impronte;
+    qint64 totale = 0;
+    bool leggibili = true;
+    for (const QString& p : daCopiare) {
+        const QByteArray h = Impronta(p);
+        leggibili = leggibili && !h.isEmpty();
+        impronte.insert(QFileInfo(p).fileName(), h);
+        totale += QFileInfo(p).size();
+    }
+    QString cartella, perche, rimedio;
+    bool gia = false;
+    if (!leggibili) {
+        perche = QStringLiteral("non è stato possibile leggerli");
+    } else if (cartella = CopiaUguale(archivio, impronte); !cartella.isEmpty()) {
+        gia = true;
+    } else {
+        for (QStringList vecchie = CartelleDiCopie(archivio); vecchie.size() >= kCopieTenute; vecchie.removeFirst())
+            TogliCartellaDiCopie(vecchie.front(), archivio);
+        // The copy leaves room for the start's own upkeep (the compacted
+        // archive and its ".old" are written beside it) and for the sitting.
+        const qint64 riserva = 2 * QFileInfo(archivio).size() + (qint64(1) << 20);
+        const qint64 libero = SpazioLibero(QFileInfo(archivio).absolutePath());
+        if (libero >= 0 && libero < totale + riserva) {
+            perche = QStringLiteral("sul disco restano %1 liberi, la copia ne occuperebbe %2 e l'avvio ha bisogno "
+                                    "di altri %3")
+                         .arg(Misura(libero), Misura(totale), Misura(riserva));
+            rimedio = QStringLiteral("Perché la copia si possa fare un'altra volta, liberare almeno %1 sul disco "
+                                     "dell'archivio.\n")
+                          .arg(Misura(totale + riserva - libero));
+        } else if (cartella = CartellaTrovati(archivio); cartella.isEmpty()) {
+            perche = QStringLiteral("non è stato possibile creare una cartella per le copie accanto all'archivio");
+        } else {
+            for (const QString& p : daCopiare) {
+                const QString copia = cartella + u'/' + QFileInfo(p).fileName();
+                QString errore;
+                if (!CopiaFile(p, copia, true, &errore) || !Sincronizza(copia) ||
+                    Impronta(copia) != impronte.value(QFileInfo(p).fileName())) {
+                    perche = QStringLiteral("non è stato possibile copiare %1 nella cartella %2%3")
+                                 .arg(p, cartella, errore.isEmpty() ? QString() : QStringLiteral(" (") + errore + u')');
+                    TogliCartellaDiCopie(cartella, archivio);
+                    cartella.clear();
+                    break;
+                }
+            }
         }
         SincronizzaCartella(archivio);
-        testo += QStringLiteral("%1 non può essere dell'archivio, che non tiene le sue modifiche in un file di quel "
-                                "tipo: è stato tolto senza applicarlo.\n")
-                     .arg(wal);
+        if (!cartella.isEmpty()) SincronizzaCartella(cartella + u'/');
+    }
+
+    QString testo = QStringLiteral("Accanto all'archivio %1 c'era %2: il segno di un lavoro interrotto, o "
+                                   "file di un altro archivio.\n")
+                        .arg(archivio, trovati.join(QStringLiteral(" e ")));
+    if (gia)
+        testo += QStringLiteral("L'archivio e i file accanto, com'erano, sono già nella cartella %1, copiati da un "
+                                "avvio precedente che li aveva trovati uguali: non sono stati copiati di nuovo.\n")
+                     .arg(cartella);
+    else if (!cartella.isEmpty())
+        testo += QStringLiteral("L'archivio e i file accanto, com'erano, sono stati copiati nella cartella %1.\n")
+                     .arg(cartella);
+    else
+        testo += QStringLiteral("L'archivio e i file accanto non sono stati copiati com'erano: %1. L'avvio "
+                                "prosegue senza la copia.\n")
+                     .arg(perche) +
+                 rimedio;
+    // A WAL beside an archive that keeps none is not the archive's own:
+    // applied, it would put another file's pages in it.  It is taken away,
+    // unapplied: removed once its copy is kept, else moved aside whole.
+    if (conWal && !ArchivioInModoWal(archivio)) {
+        if (!cartella.isEmpty()) {
+            for (const QString& p : {wal, shm}) {
+                if (presente(p) && !QFile::remove(p))
+                    return fine(testo + QStringLiteral("Non è stato possibile togliere %1 da accanto all'archivio.\n"
+                                                       "L'archivio non è stato aperto né scritto.")
+                                            .arg(p));
+            }
+            testo += QStringLiteral("%1 non può essere dell'archivio, che non tiene le sue modifiche in un file di "
+                                    "quel tipo: è stato tolto senza applicarlo.\n")
+                         .arg(wal);
+        } else {
+            const QString accanto = wal + QStringLiteral(".trovato-") + Istante();
+            if (QFileInfo::exists(accanto) || !QFile::rename(wal, accanto) || (presente(shm) && !QFile::remove(shm)))
+                return fine(testo + QStringLiteral("Non è stato possibile togliere %1 da accanto all'archivio.\n"
+                                                   "L'archivio non è stato aperto né scritto.")
+                                        .arg(presente(wal) ? wal : shm));
+            testo += QStringLiteral("%1 non può essere dell'archivio, che non tiene le sue modifiche in un file di "
+                                    "quel tipo: è stato spostato, senza applicarlo, in %2.\n")
+                         .arg(wal, accanto);
+        }
+        SincronizzaCartella(archivio);
     }
     if (conGiornale || presente(wal)) {
         // The engine's first opening applies what is left, as after an
@@ -497,7 +694,7 @@ bool CompagniArchivio(QString* cNota)
             }
         }
         const bool cambiato = Impronta(archivio) != prima;
-        if (cambiato) {
+        if (cambiato && !cartella.isEmpty()) {
             const QString copia = cartella + u'/' + QFileInfo(archivio).fileName();
             testo += QStringLiteral("All'apertura il motore dell'archivio gli ha applicato quanto c'era accanto: "
                                     "l'archivio è cambiato. Se non è quello atteso, l'archivio di prima dell'avvio "
@@ -508,6 +705,13 @@ bool CompagniArchivio(QString* cNota)
                                         "prima dell'avvio è la copia %1: per riprendere il lavoro da quella, "
                                         "copiarla con il nome %2, senza i file accanto.\n")
                              .arg(copia, QFileInfo(archivio).fileName());
+        } else if (cambiato) {
+            testo += QStringLiteral("All'apertura il motore dell'archivio gli ha applicato quanto c'era accanto, "
+                                    "come dopo ogni interruzione: l'archivio è cambiato.\n");
+            if (cNota)
+                *cNota = QStringLiteral("L'archivio è stato cambiato all'apertura da quanto c'era accanto, che non "
+                                        "era stato possibile copiare prima (%1).\n")
+                             .arg(perche);
         } else {
             testo += QStringLiteral("All'apertura l'archivio non è cambiato.\n");
         }

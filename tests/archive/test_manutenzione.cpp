@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <cstring>
 #include <map>
+
+#include <sqlite3.h>
 
 #include "Ambiente.h"
 #include "console/VotiSuperati.h"
@@ -452,6 +455,109 @@ TEST_F(ManutenzioneTest, CompattazioneFallitaLasciaArchivioEOldIntatti)
         Database db;
         db.Open(cPathArchivio);
         EXPECT_EQ(db.TableNames().size(), 5);
+    }
+}
+
+namespace {
+
+// The engine's integrity check broken off by the engine itself, as a read
+// error or a damaged page would break it: on every connection opened while
+// the object lives, the check's statement is stopped, once, at its first
+// step (before any row) or at the step after its first row.
+class VerificaSpezzata {
+public:
+    explicit VerificaSpezzata(bool dopoLaPrimaRiga)
+    {
+        s_dopo = dopoLaPrimaRiga;
+        s_verifica = nullptr;
+        s_riga = false;
+        s_fatto = false;
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&Aggancia));
+    }
+    ~VerificaSpezzata() { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&Aggancia)); }
+    VerificaSpezzata(const VerificaSpezzata&) = delete;
+    VerificaSpezzata& operator=(const VerificaSpezzata&) = delete;
+    static bool Fatto() { return s_fatto; }
+
+private:
+    static int Aggancia(sqlite3* db, char**, const sqlite3_api_routines*)
+    {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT | SQLITE_TRACE_ROW, &Traccia, nullptr);
+        sqlite3_progress_handler(db, 1, &Ferma, nullptr);
+        return SQLITE_OK;
+    }
+    static int Traccia(unsigned tipo, void*, void* p, void*)
+    {
+        auto* st = static_cast<sqlite3_stmt*>(p);
+        if (tipo == SQLITE_TRACE_STMT) {
+            const char* sql = sqlite3_sql(st);
+            s_verifica = sql && std::strstr(sql, "integrity_check") ? st : nullptr;
+            s_riga = false;
+        } else if (tipo == SQLITE_TRACE_ROW && st == s_verifica) {
+            s_riga = true;
+        }
+        return 0;
+    }
+    // Called between the engine's steps, also at the end of the one that
+    // made a row, while that row is still there to be read: the step that
+    // comes after it is the one that finds it gone.
+    static int Ferma(void*)
+    {
+        if (s_fatto || !s_verifica || s_riga != s_dopo) return 0;
+        if (s_riga && sqlite3_data_count(s_verifica) > 0) return 0;
+        s_fatto = true;
+        return 1;
+    }
+    static inline bool s_dopo = false, s_riga = false, s_fatto = false;
+    static inline sqlite3_stmt* s_verifica = nullptr;
+};
+
+}  // namespace
+
+// A check that could not end vouches for nothing: the sound-looking
+// archive is neither compacted nor copied over its last good ".old".
+TEST_F(ManutenzioneTest, UnaVerificaInterrottaNonDaUnArchivioIntegro)
+{
+    struct Caso {
+        const char* nome;
+        bool dopoLaPrimaRiga;
+    };
+    for (const Caso c : {Caso{"prima di ogni riga", false}, Caso{"dopo la prima riga", true}}) {
+        SCOPED_TRACE(c.nome);
+        test::Cartella qui;
+        cPathArchivio = qui.Percorso("consiglio.db");
+        {
+            test::ScriptedUI ui;
+            ASSERT_TRUE(GestisceArchivi("C", true));
+        }
+        {
+            Database db;
+            db.Open(cPathArchivio);
+            for (int i = 0; i < 30; ++i) db.Execute("INSERT INTO VOTI (cPaleseVT, iFavorevoliVT) VALUES ('P', ?)", {i});
+        }
+        const QString old = PercorsoCopiaOld(cPathArchivio);
+        {
+            QFile f(old);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("ultima copia integra");
+        }
+        const QByteArray archivio = Impronta(cPathArchivio), copia = Impronta(old);
+        test::ScriptedUI ui;
+        ui->AttendiMsg(" Errore ", vbOK, true);
+        ui->AttendiMsg("Riorganizzazione Fallita");
+        QString guasto;
+        {
+            const VerificaSpezzata spezzata(c.dopoLaPrimaRiga);
+            EXPECT_FALSE(GestisceArchivi("I", true, &guasto));
+            EXPECT_TRUE(VerificaSpezzata::Fatto());
+        }
+        // Broken off once its rows began, the check is a finding that
+        // says so; before, a failure reported.  Nothing is replaced.
+        if (c.dopoLaPrimaRiga)
+            EXPECT_TRUE(guasto.startsWith("Verifica dell'archivio interrotta: ")) << "[" << guasto.toStdString() << "]";
+        EXPECT_EQ(Impronta(cPathArchivio), archivio);
+        EXPECT_EQ(Impronta(old), copia);
+        EXPECT_FALSE(QFile::exists(cPathArchivio + ".compatta"));
     }
 }
 

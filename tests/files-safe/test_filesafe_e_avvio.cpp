@@ -6,14 +6,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include "platform/Database.h"
+#include "platform/FileNuovo.h"
 #include "shell/Avvio.h"
 #include "shell/Configurazione.h"
+#include "shell/FileComandi.h"
 #include "shell/Globali.h"
 #include "shell/IstanzaUnica.h"
 #include "shell/Manutenzione.h"
@@ -84,12 +93,6 @@ TEST_F(AvvioFile, AFileThatIsNotAWholeArchiveStopsTheStartWithNothingWritten)
              FileConTabelle(p, {1, 2, 3, 5}, {}, {QStringLiteral("CREATE TABLE VOTI (x TEXT(10))")});
          },
          "la tabella VOTI non ha il campo lCodiceVT"},
-        {"la sola ANAGRAFE intera", [](const QString& p) { FileConTabelle(p, {1}); }, "manca la tabella DELIBERE"},
-        {"quattro tabelle, senza LEGGI",
-         [](const QString& p) {
-             FileConTabelle(p, {1, 2, 3, 4});
-         },
-         "manca la tabella LEGGI"},
         {"EVENTI senza la sua chiave",
          [](const QString& p) {
              FileConTabelle(p, {1, 2, 3, 4, 5}, {"lCodiceEV"});
@@ -117,6 +120,11 @@ TEST_F(AvvioFile, AFileThatIsNotAWholeArchiveStopsTheStartWithNothingWritten)
         const QString testo = ui->Storia().empty() ? QString() : ui->Storia().back().testo;
         EXPECT_TRUE(testo.contains(QString::fromUtf8(c.trovato))) << testo.toStdString();
         EXPECT_TRUE(testo.contains(QStringLiteral("L'ultimo archivio integro è la copia ") + old))
+            << testo.toStdString();
+        // The file may hold rows of its own: it is to be set aside, never
+        // overwritten by the copy.
+        EXPECT_TRUE(testo.contains(QStringLiteral("mettere da parte il file ") + archivio +
+                                   QStringLiteral(" con un altro nome")))
             << testo.toStdString();
         EXPECT_FALSE(dbArchivio.IsOpen());
         EXPECT_EQ(Impronta(archivio), file);
@@ -394,4 +402,462 @@ TEST_F(AvvioFile, TheClearedJournalLeftByAnEndedProgramIsNoConcern)
     ASSERT_TRUE(w);
     EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 21);
     EXPECT_TRUE(CartellaTrovati(dati).isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// A missing table
+
+namespace {
+
+// The table as the schema wants it: its fields and its indexes.
+void TabellaComeLoSchema(const tTabella& t)
+{
+    SCOPED_TRACE(t.cNomeTabella.toStdString());
+    ASSERT_TRUE(dbArchivio.TableExists(t.cNomeTabella));
+    EXPECT_EQ(int(dbArchivio.Fields(t.cNomeTabella).size()), t.NumCampi());
+    for (int k = 1; k <= t.bNumIndici; ++k) EXPECT_TRUE(dbArchivio.IndexExists(t.cNomeTabella, NomeIndice(k)));
+}
+
+}  // namespace
+
+// An archive of the program that lacks a table (dropped by a command file)
+// is still the sitting's archive: the start is made, the table made anew,
+// every row kept; the ".old", which still holds the dropped table's rows,
+// is kept as it was.
+TEST_F(AvvioFile, AnArchiveLackingATableIsStartedAndTheTableMadeAnew)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<int> mancanti;
+        bool comandi;  // dropped by a command file of the operator's, else made so
+    };
+    const Caso casi[] = {
+        {"LEGGI tolta da un file comandi", {5}, true},
+        {"la sola ANAGRAFE", {2, 3, 4, 5}, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString archivio = dati + QStringLiteral("aula.db");
+        const QString old = dati + QStringLiteral("aula.old");
+        for (const QString& f : QDir(dati).entryList(QDir::Files)) QFile::remove(dati + f);
+        ArchivioConVoti(old, 332);
+        {
+            Database db;
+            db.Open(old);
+            db.Execute(QStringLiteral("INSERT INTO LEGGI (iCodLeggeLG, cDescLeggeLG) VALUES (7, 'Bilancio')"));
+        }
+        int voti = 0;
+        if (c.comandi) {
+            ASSERT_TRUE(QFile::copy(old, archivio));
+            test::ScriptedUI ui;
+            auto w = Avvia(ui, archivio);
+            ASSERT_TRUE(w);
+            const QString file = dir.path() + QStringLiteral("/togli.txt");
+            Scrivi(file, "R:1\r\nQ:DROP TABLE LEGGI\r\n");
+            ui->AttendiMsg(QStringLiteral("eseguite 1 istruzioni"));
+            EsegueFileComandi(file, false);
+            // A vote of the sitting after it.
+            dbArchivio.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iFavorevoliVT) VALUES ('P', 9)"));
+            voti = 333;
+            w.reset();
+            dbArchivio.Close();
+            lock.reset();
+        } else {
+            FileConTabelle(archivio, {1}, {},
+                           {QStringLiteral("INSERT INTO ANAGRAFE (bCodiceAN, cNomeAN) VALUES (3, 'Rossi Mario')")});
+        }
+        const QByteArray copia = Impronta(old);
+
+        test::ScriptedUI ui;
+        auto w = Avvia(ui, archivio);
+        ASSERT_TRUE(w);
+        for (int i = 1; i <= 5; ++i) TabellaComeLoSchema(DefinisceTabella(i));
+        EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), voti);
+        EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("ANAGRAFE")), c.comandi ? 0 : 1);
+        for (int i : c.mancanti) EXPECT_EQ(dbArchivio.RowCount(cTabelle[i]), 0) << i;
+        w.reset();
+        dbArchivio.Close();
+        lock.reset();
+        // The last copy that still holds the dropped rows is not replaced.
+        EXPECT_EQ(Impronta(old), copia);
+        EXPECT_EQ(Righe(old, QStringLiteral("LEGGI")), 1);
+        EXPECT_EQ(Righe(old, QStringLiteral("VOTI")), 332);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// An archive reached through a symbolic link
+
+// The link is the operator's way to the archive: the start's compaction
+// replaces the file it leads to, with its ".old" beside it, the companions
+// are looked for there, and the votes of the sitting land in that file.
+TEST_F(AvvioFile, ALinkedArchiveIsUpkeptWhereTheLinkLeadsAndStaysALink)
+{
+    const QString altrove = dir.path() + QStringLiteral("/altrove/");
+    ASSERT_TRUE(QDir().mkpath(altrove));
+    const QString reale = altrove + QStringLiteral("reale.db");
+    const QString archivio = dati + QStringLiteral("aula.db");
+    ArchivioConVoti(reale, 332);
+    ASSERT_TRUE(QFile::link(reale, archivio));
+
+    // An interrupted change left its journal beside the real file.
+    QByteArray file, giornale;
+    std::tie(file, giornale) = GiornaleInCorso(reale);
+    Scrivi(reale, file);
+    Scrivi(reale + QStringLiteral("-journal"), giornale);
+    {
+        test::ScriptedUI ui;
+        ui->AttendiApri(kTitoloArchivio, archivio);
+        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("Accanto all'archivio ") + reale + QStringLiteral(" c'era ") + reale +
+                           QStringLiteral("-journal"),
+                       vbOK, true);
+        auto w = EseguiAvvio(lock, lockPath);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
+        dbArchivio.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iFavorevoliVT) VALUES ('P', 9)"));
+        w.reset();
+        dbArchivio.Close();
+        lock.reset();
+    }
+    // The copies of what was found are beside the real file.
+    EXPECT_EQ(QDir(altrove).entryList({QStringLiteral("reale.trovati-*")}, QDir::Dirs).size(), 1);
+    // A second start compacts again: still through the link.
+    {
+        test::ScriptedUI ui;
+        auto w = Avvia(ui, archivio);
+        ASSERT_TRUE(w);
+        dbArchivio.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iFavorevoliVT) VALUES ('P', 10)"));
+        w.reset();
+        dbArchivio.Close();
+        lock.reset();
+    }
+    const QFileInfo link(archivio);
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(link.symLinkTarget(), reale);
+    EXPECT_EQ(Righe(reale, QStringLiteral("VOTI")), 334);
+    // The ".old" follows the real file: the archive as the second start found it.
+    EXPECT_EQ(Righe(altrove + QStringLiteral("reale.old"), QStringLiteral("VOTI")), 333);
+    EXPECT_FALSE(QFileInfo::exists(dati + QStringLiteral("aula.old")));
+    EXPECT_TRUE(
+        QDir(dati).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral("aula.db.")).isEmpty());
+    EXPECT_TRUE(QDir(altrove)
+                    .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                    .filter(QStringLiteral(".compatta"))
+                    .isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// The copies of what a start finds beside the archive
+
+namespace {
+
+// The folders of copies beside `dati`'s "aula.db" that the program made
+// (those holding only copies), oldest first.
+QStringList CopieDelProgramma(const QString& dati)
+{
+    QStringList out;
+    for (const QString& c : QDir(dati).entryList({QStringLiteral("aula.trovati-*")}, QDir::Dirs, QDir::Name))
+        if (!QFileInfo::exists(dati + c + QStringLiteral("/note.txt"))) out << dati + c;
+    return out;
+}
+
+// A start on `archivio` that finds its journal beside it: made, the
+// interrupted change undone.  The operator's message about the journal.
+QString AvvioConGiornale(test::BancoAvvio& b, std::unique_ptr<IstanzaUnica>& lock, const QString& lockPath,
+                         const QString& archivio)
+{
+    (void)b;
+    test::ScriptedUI ui;
+    ui->AttendiApri(kTitoloArchivio, archivio);
+    ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+    ui->AttendiMsg(QStringLiteral("Accanto all'archivio ") + archivio + QStringLiteral(" c'era ") + archivio +
+                       QStringLiteral("-journal"),
+                   vbOK, true);
+    auto w = EseguiAvvio(lock, lockPath);
+    EXPECT_TRUE(w);
+    EXPECT_EQ(w ? dbArchivio.RowCount(QStringLiteral("VOTI")) : -1, 332);
+    w.reset();
+    dbArchivio.Close();
+    lock.reset();
+    return ui->Storia().size() >= 3 ? ui->Storia()[2].testo : QString();
+}
+
+}  // namespace
+
+// A start cut short before the engine applied the journal finds the same
+// files again: they are copied once.  New interruptions each leave other
+// files: the copies of the last three are kept, the older ones of the
+// program go, a folder the operator put a file of his own in stays.
+TEST_F(AvvioFile, RepeatedInterruptedStartsKeepOneCopyOfTheSameFilesAndOnlyTheLastFew)
+{
+    const QString archivio = dati + QStringLiteral("aula.db");
+    ArchivioConVoti(archivio, 332);
+    const QString suo = dati + QStringLiteral("aula.trovati-20200101-000000/");
+    ASSERT_TRUE(QDir().mkpath(suo));
+    Scrivi(suo + QStringLiteral("note.txt"), "le mie note");
+    Scrivi(suo + QStringLiteral("aula.db"), "una copia mia");
+
+    const auto [file, giornale] = GiornaleInCorso(archivio);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Scrivi(archivio, file);
+        Scrivi(archivio + QStringLiteral("-journal"), giornale);
+        const QString testo = AvvioConGiornale(*this, lock, lockPath, archivio);
+        const QStringList copie = CopieDelProgramma(dati);
+        ASSERT_EQ(copie.size(), 1);
+        EXPECT_TRUE(testo.contains(
+            (i == 0 ? QStringLiteral("copiati nella cartella ") : QStringLiteral("sono già nella cartella ")) +
+            copie.front()))
+            << testo.toStdString();
+    }
+    const QString prima = CopieDelProgramma(dati).front();
+
+    QByteArray ultimo;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const auto [f, g] = GiornaleInCorso(archivio);
+        Scrivi(archivio, f);
+        Scrivi(archivio + QStringLiteral("-journal"), g);
+        ultimo = g;
+        const QString testo = AvvioConGiornale(*this, lock, lockPath, archivio);
+        EXPECT_TRUE(testo.contains(QStringLiteral("copiati nella cartella ") + CopieDelProgramma(dati).back()))
+            << testo.toStdString();
+    }
+    const QStringList copie = CopieDelProgramma(dati);
+    EXPECT_EQ(copie.size(), 3);
+    EXPECT_FALSE(copie.contains(prima));
+    EXPECT_EQ(Contenuto(copie.back() + QStringLiteral("/aula.db-journal")), ultimo);
+    EXPECT_EQ(Contenuto(suo + QStringLiteral("note.txt")), "le mie note");
+    EXPECT_EQ(Contenuto(suo + QStringLiteral("aula.db")), "una copia mia");
+}
+
+namespace {
+
+// A small disk: a tmpfs of `kb` kilobytes mounted for the test, when this
+// machine lets the test mount one.
+class DiscoPiccolo {
+public:
+    explicit DiscoPiccolo(int kb)
+    {
+        const QByteArray opzioni = "size=" + QByteArray::number(kb) + "k";
+        m_montato = m_dir.isValid() &&
+                    ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, opzioni.constData()) == 0;
+    }
+    ~DiscoPiccolo()
+    {
+        if (m_montato) ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    bool Montato() const { return m_montato; }
+    QString Cartella() const { return m_dir.path() + u'/'; }
+    // Fills the disk but for about `libero` bytes.
+    void Riempie(qint64 libero) const
+    {
+        QFile f(Cartella() + QStringLiteral("riempitivo"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray blocco(4096, 'x');
+        while (f.write(blocco) == blocco.size()) {
+        }
+        f.close();
+        ASSERT_TRUE(f.resize(std::max<qint64>(0, f.size() - libero)));
+    }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_montato = false;
+};
+
+}  // namespace
+
+// On a disk with less free room than the archive a copy of what lies
+// beside it cannot be made: the start is made all the same, and the
+// operator reads why there is no copy and what to free.  A WAL of another
+// archive is moved aside whole, never applied nor removed.
+TEST_F(AvvioFile, OnASmallDiskTheStartIsMadeWithoutTheCopyAndSaysWhy)
+{
+    struct Caso {
+        const char* nome;
+        bool wal;  // a WAL of another archive, else the archive's own journal
+    };
+    for (const Caso c : {Caso{"giornale dell'archivio", false}, Caso{"WAL di un altro archivio", true}}) {
+        SCOPED_TRACE(c.nome);
+        const DiscoPiccolo disco(2048);
+        if (!disco.Montato()) GTEST_SKIP() << "tmpfs non montabile qui";
+        const QString archivio = disco.Cartella() + QStringLiteral("aula.db");
+        ArchivioConVoti(archivio, 332);
+        const QString compagno = archivio + QLatin1String(c.wal ? "-wal" : "-journal");
+        QByteArray file = Contenuto(archivio), accanto;
+        if (c.wal) {
+            accanto = WalDiUnAltro(dir.path() + u'/');
+        } else {
+            std::tie(file, accanto) = GiornaleInCorso(archivio);
+            Scrivi(archivio, file);
+        }
+        Scrivi(compagno, accanto);
+        disco.Riempie(QFileInfo(archivio).size() / 2);
+        if (HasFatalFailure()) return;
+
+        test::ScriptedUI ui;
+        ui->AttendiApri(kTitoloArchivio, archivio);
+        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("Accanto all'archivio ") + archivio + QStringLiteral(" c'era ") + compagno, vbOK,
+                       true);
+        // Nor is there room for the compacted archive: the upkeep says so
+        // and the start goes on.
+        ui->AttendiMsg(QStringLiteral(" Errore "), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("Riorganizzazione Fallita"));
+        auto w = EseguiAvvio(lock, lockPath);
+        ASSERT_TRUE(w);
+        const QString testo = ui->Storia().at(2).testo;
+        EXPECT_TRUE(testo.contains(QStringLiteral("non sono stati copiati com'erano: sul disco restano ")))
+            << testo.toStdString();
+        EXPECT_TRUE(testo.contains(QStringLiteral("L'avvio prosegue senza la copia.\nPerché la copia si possa fare "
+                                                  "un'altra volta, liberare almeno ")))
+            << testo.toStdString();
+        EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
+        EXPECT_TRUE(dbArchivio.IntegrityCheck().isEmpty());
+        w.reset();
+        dbArchivio.Close();
+        lock.reset();
+        EXPECT_TRUE(QDir(disco.Cartella()).entryList({QStringLiteral("aula.trovati-*")}, QDir::Dirs).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(compagno));
+        if (c.wal) {
+            // Taken away unapplied, kept whole where the operator is told.
+            const QStringList via = QDir(disco.Cartella()).entryList({QStringLiteral("aula.db-wal.trovato-*")});
+            ASSERT_EQ(via.size(), 1);
+            EXPECT_TRUE(testo.contains(QStringLiteral("è stato spostato, senza applicarlo, in ") + disco.Cartella() +
+                                       via.front()))
+                << testo.toStdString();
+            EXPECT_EQ(Contenuto(disco.Cartella() + via.front()), accanto);
+            EXPECT_EQ(Contenuto(archivio), file);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// A second copy of the program beside one at work
+
+namespace {
+
+// This test program run again with an archive's path in kTiene is a copy
+// of the program at work on that archive: it holds it as the program does
+// (exclusive, a change in progress, so its journal is live beside it) until
+// its standard input ends.
+constexpr char kTiene[] = "OBX_PROVA_ARCHIVIO_TENUTO";
+constexpr char kTenuto[] = "ARCHIVIO TENUTO";
+
+class AmbienteTiene : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const QString percorso = qEnvironmentVariable(kTiene);
+        if (percorso.isEmpty()) return;
+        test::EnsureQApp();
+        Database db;
+        db.Open(percorso, true);
+        // A change larger than the engine's cache: its journal is synced
+        // and marked live before the archive is written.
+        QSqlQuery(db.Connessione()).exec(QStringLiteral("PRAGMA cache_size = 2"));
+        db.BeginTrans();
+        for (int i = 0; i < 400; ++i)
+            db.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, cVotiVT) VALUES ('P', ?)"), {QString(100, u'x')});
+        std::printf("%s\n", kTenuto);
+        std::fflush(stdout);
+        char c;
+        while (::read(0, &c, 1) > 0) {
+        }
+        db.Rollback();
+        db.Close();
+        std::_Exit(0);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const kAmbienteTiene = ::testing::AddGlobalTestEnvironment(new AmbienteTiene);
+
+}  // namespace
+
+// The other copy runs for another user, or on another computer, so the
+// per-user lock does not meet it: the archive's own lock tells that it is
+// at work, before anything beside the archive is copied or called the sign
+// of an interruption; nothing is written.  Once it has ended, the archive
+// starts as usual.
+TEST_F(AvvioFile, ASecondCopyFindsTheArchiveInUseBeforeCopyingAnything)
+{
+    const QString archivio = dati + QStringLiteral("aula.db");
+    ArchivioConVoti(archivio, 332);
+
+    QProcess altra;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kTiene), archivio);
+    altra.setProcessEnvironment(env);
+    altra.start(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
+                {QStringLiteral("--gtest_filter=AvvioFile.ASecondCopyFindsTheArchiveInUseBeforeCopyingAnything")});
+    ASSERT_TRUE(altra.waitForStarted(10000));
+    QByteArray uscita;
+    while (!uscita.contains(kTenuto) && altra.state() == QProcess::Running && altra.waitForReadyRead(20000))
+        uscita += altra.readAllStandardOutput();
+    ASSERT_TRUE(uscita.contains(kTenuto)) << uscita.constData() << altra.readAllStandardError().constData();
+    // Its journal looks like the one an interruption leaves.
+    const QByteArray giornale = Contenuto(archivio + QStringLiteral("-journal"));
+    ASSERT_FALSE(giornale.isEmpty());
+    ASSERT_NE(giornale.at(0), 0);
+    const QByteArray file = Contenuto(archivio);
+
+    {
+        test::ScriptedUI ui;
+        ui->AttendiApri(kTitoloArchivio, archivio);
+        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("L'archivio ") + archivio + QStringLiteral(" è in uso da un altro programma"),
+                       vbOK, true);
+        EXPECT_FALSE(EseguiAvvio(lock, lockPath));
+        lock.reset();
+        for (const auto& v : ui->Storia()) EXPECT_FALSE(v.testo.contains(QStringLiteral("lavoro interrotto")));
+        EXPECT_TRUE(ui->Storia().back().testo.contains(QStringLiteral("non è stato aperto né scritto")));
+    }
+    EXPECT_TRUE(QDir(dati).entryList({QStringLiteral("aula.trovati-*")}, QDir::Dirs).isEmpty());
+    EXPECT_EQ(Contenuto(archivio), file);
+    EXPECT_EQ(Contenuto(archivio + QStringLiteral("-journal")), giornale);
+    EXPECT_EQ(QDir(dati).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("aula.db"), QStringLiteral("aula.db-journal")}));
+
+    altra.closeWriteChannel();
+    ASSERT_TRUE(altra.waitForFinished(20000));
+    EXPECT_EQ(altra.exitCode(), 0);
+    test::ScriptedUI ui;
+    auto w = Avvia(ui, archivio);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
+    EXPECT_TRUE(QDir(dati).entryList({QStringLiteral("aula.trovati-*")}, QDir::Dirs).isEmpty());
+}
+
+// A copy that fails halfway (here the journal's, cut short by the disk)
+// leaves no half folder behind and does not stop the start: the operator
+// reads which file could not be copied, and the engine undoes the
+// interrupted change as after any interruption.
+TEST_F(AvvioFile, ACopyThatFailsLeavesNoHalfFolderAndTheStartGoesOn)
+{
+    const QString archivio = dati + QStringLiteral("aula.db");
+    ArchivioConVoti(archivio, 332);
+    const auto [file, giornale] = GiornaleInCorso(archivio);
+    Scrivi(archivio, file);
+    Scrivi(archivio + QStringLiteral("-journal"), giornale);
+    ImpostaGuastoScrittura([](FaseScrittura fase, const QString& destinazione) {
+        return fase == FaseScrittura::Scrittura && destinazione.endsWith(QStringLiteral("/aula.db-journal")) ? ENOSPC
+                                                                                                             : 0;
+    });
+    test::ScriptedUI ui;
+    ui->AttendiApri(kTitoloArchivio, archivio);
+    ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+    ui->AttendiMsg(QStringLiteral("Accanto all'archivio ") + archivio + QStringLiteral(" c'era ") + archivio +
+                       QStringLiteral("-journal"),
+                   vbOK, true);
+    auto w = EseguiAvvio(lock, lockPath);
+    ImpostaGuastoScrittura({});
+    ASSERT_TRUE(w);
+    const QString testo = ui->Storia().at(2).testo;
+    EXPECT_TRUE(testo.contains(QStringLiteral("non sono stati copiati com'erano: non è stato possibile copiare ") +
+                               archivio + QStringLiteral("-journal")))
+        << testo.toStdString();
+    EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
+    EXPECT_TRUE(QDir(dati).entryList({QStringLiteral("aula.trovati-*")}, QDir::Dirs).isEmpty());
 }
