@@ -543,7 +543,6 @@ TEST_F(AvvioResidui, AStartUpCopyThatFailsNamesWhatWasFoundBesideTheArchive)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(504, '\0'));
         }
-        const QByteArray prima = test::Impronta(archivio);
         GuastoIn g([&](FaseScrittura fase, const QString& destinazione) {
             return fase == FaseScrittura::Creazione && destinazione.contains(QStringLiteral(".trovati-")) &&
                            QFileInfo(destinazione).fileName() == QString::fromLatin1(quale)
@@ -553,14 +552,24 @@ TEST_F(AvvioResidui, AStartUpCopyThatFailsNamesWhatWasFoundBesideTheArchive)
         test::ScriptedUI ui;
         ui->AttendiApri(test::kTitoloArchivio, archivio);
         ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
-        ui->AttendiMsg(QStringLiteral("Accanto all'archivio ") + archivio + QString::fromUtf8(" c'è ") + giornale +
-                           QStringLiteral(", che"),
+        // The copy that cannot be made is told, naming what was found and
+        // the file that failed, and the start goes on.
+        ui->AttendiMsg(QStringLiteral("Accanto all'archivio ") + archivio + QStringLiteral(" c'era ") + giornale +
+                           QStringLiteral(": "),
                        vbOK, true);
-        EXPECT_FALSE(EseguiAvvio(lock, lockPath));
-        ASSERT_FALSE(ui->Storia().empty());
-        EXPECT_TRUE(ui->Storia().back().testo.contains(QStringLiteral("permesso negato")))
-            << ui->Storia().back().testo.toStdString();
-        EXPECT_EQ(test::Impronta(archivio), prima);
+        auto principale = EseguiAvvio(lock, lockPath);
+        EXPECT_NE(principale, nullptr);
+        bool detto = false;
+        for (const auto& m : ui->Storia()) {
+            if (!m.testo.contains(QStringLiteral("non sono stati copiati"))) continue;
+            detto = true;
+            EXPECT_TRUE(m.testo.contains(QStringLiteral("copiare ") + dati + QString::fromLatin1(quale) + u' '))
+                << m.testo.toStdString();
+            EXPECT_TRUE(m.testo.contains(QStringLiteral("permesso negato"))) << m.testo.toStdString();
+        }
+        EXPECT_TRUE(detto);
+        principale.reset();
+        dbArchivio.Close();
         lock.reset();
     }
 }
