@@ -5,6 +5,7 @@
 // while the operator's close races it, a central that goes away mid-vote
 // and a garbled frame.
 #include <QLabel>
+#include <QScopeGuard>
 #include <set>
 
 #include "BancoE2E.h"
@@ -270,6 +271,20 @@ TEST_P(VotoATempoE2E, TimedVoteClosesOnceAtZero)
         // before its keys have come.
         f->croTimer().SetEnabled(false);
         bool contando = false;
+        // In the race the engine is held again once it shows one second
+        // left, so that the operator's "Chiusa" comes then; it ticks again
+        // while the question is up.
+        const std::function<void()> tick = f->croTimer().Timer;
+        const auto ripristina = qScopeGuard([&] { f->croTimer().Timer = tick; });
+        bool tenuto = false;
+        if (caso.corsa)
+            f->croTimer().Timer = [&] {
+                tick();
+                if (!tenuto && f->lblTempo(2)->text() == u"01") {
+                    tenuto = true;
+                    f->croTimer().SetEnabled(false);
+                }
+            };
         Vota([&] {
             if (f->lblTempo(2)->isVisible() && (mostrati.isEmpty() || mostrati.last() != f->lblTempo(2)->text()))
                 mostrati << f->lblTempo(2)->text();
@@ -284,13 +299,13 @@ TEST_P(VotoATempoE2E, TimedVoteClosesOnceAtZero)
                 // Members 3 to 7 do not vote: the close asks first.
                 if (!caso.corsa) dialoghi.AttendiMsg(kConferma, vbOK);
                 passo = 1;
-            } else if (passo == 1 && caso.corsa && contando && iVotiRicevuti >= 2 && oVoto.RaccoglieTasti() &&
-                       f->lblTempo(2)->text() == u"01") {
+            } else if (passo == 1 && caso.corsa && tenuto && oVoto.RaccoglieTasti()) {
                 // The operator closes with one second left; while the
                 // question is up the countdown runs out: it asks nothing
                 // more and closes nothing, the operator's answer does.
                 dialoghi.AttendiMsg(kConferma, vbOK);
                 dialoghi.azione = [&] {
+                    f->croTimer().SetEnabled(true);
                     EXPECT_TRUE(Finche([] { return nTempoVoto < -1; }, 5000));
                     EXPECT_TRUE(oVoto.RaccoglieTasti());
                 };
