@@ -392,7 +392,9 @@ private:
     void VotiDaFile();
     // The vote whose missing test file was already reported.
     int m_iVotoSenzaFile = 0;
-    // "Confermi chiusura votazione ?" is up.
+    // A close asked "Confermi chiusura votazione ?" and has not yet handed
+    // over to ChiudeVotazione (the question is up, or the last keys are
+    // being taken and the non-voters sent out).
     bool m_xChiusuraChiesta = false;
 
 public:

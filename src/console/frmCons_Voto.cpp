@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTimer>
 #include <array>
 #include <cmath>
@@ -427,14 +428,18 @@ void frmCons::ChiudeVotoConsole()
     const int voto = oVoto.Id();
     const int modo = oVoto.ModoApertura();
     if ((modo & (kVotoProva | kVotoAppello)) == 0 && lstVotanti()->ListCount() > 0) {
-        // While the question is up, a second close (the countdown at 0,
-        // another click) asks nothing more: the operator's answer decides.
+        // While the question is up, and after an OK while the last keys are
+        // taken and those who did not vote are sent out (both turn the event
+        // loop), a second close (the countdown past 0, another click) asks
+        // nothing more: the operator's answer decides.
         if (m_xChiusuraChiesta) return;
         QPointer<frmCons> io(this);
         m_xChiusuraChiesta = true;
+        const auto chiesta = qScopeGuard([&] {
+            if (io) m_xChiusuraChiesta = false;
+        });
         const int risposta = UI().MsgBox(QStringLiteral("Confermi chiusura votazione ?"), vbOKCancel + vbQuestion);
         if (!io) return;
-        m_xChiusuraChiesta = false;
         if (risposta != vbOK) return;
         // The answer may have come after the vote ended some other way.
         if (!oVoto.RaccoglieTasti() || oVoto.Id() != voto) return;

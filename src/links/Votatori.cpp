@@ -1,7 +1,6 @@
 #include "links/Votatori.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
@@ -39,20 +38,22 @@ void ChiudeTraccia()
 }
 
 // A deadline on the program's clock (right across midnight).  A wait is
-// also bounded in real time, so that a clock that stands still or is set
-// back cannot hold it for ever.
+// also bounded on the clock's steady count, so that a time of day that
+// stands still or is set back cannot hold it for ever.
 class Scadenza {
 public:
-    explicit Scadenza(double secondi) : m_inizio(Clock().Timer()), m_durata(secondi) { m_reale.start(); }
+    explicit Scadenza(double secondi)
+        : m_inizio(Clock().Timer()), m_durata(secondi), m_inizioMonotono(Clock().Monotono())
+    {}
     double Trascorsi() const { return Trascorso(m_inizio, Clock().Timer()); }
     bool Raggiunta() const { return Trascorsi() >= m_durata || Fuori(); }
     bool Superata() const { return Trascorsi() > m_durata || Fuori(); }
 
 private:
-    bool Fuori() const { return m_reale.elapsed() > qint64((m_durata + 1.0) * 1000); }
+    bool Fuori() const { return Clock().Monotono() - m_inizioMonotono > qint64((m_durata + 1.0) * 1000); }
     double m_inizio;
     double m_durata;
-    QElapsedTimer m_reale;
+    qint64 m_inizioMonotono;
 };
 
 // A failure while sending: Retry (true) or Cancel (false).

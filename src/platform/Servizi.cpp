@@ -1,6 +1,7 @@
 #include "platform/Servizi.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -16,6 +17,16 @@ Orologio* g_orologio = nullptr;
 Tastiera* g_tastiera = nullptr;
 Suono* g_suono = nullptr;
 }  // namespace
+
+qint64 Orologio::Monotono()
+{
+    static QElapsedTimer t = [] {
+        QElapsedTimer a;
+        a.start();
+        return a;
+    }();
+    return t.elapsed();
+}
 
 double OrologioSistema::Timer() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
 QDateTime OrologioSistema::Adesso() { return QDateTime::currentDateTime(); }

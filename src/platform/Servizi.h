@@ -11,12 +11,17 @@ namespace obx {
 
 // Time of day and date.  Timer() is the seconds since midnight with a
 // fraction; elapsed times are measured with Trascorso() (Testo.h), right
-// across midnight.
+// across midnight.  Monotono() is a count of milliseconds that no setting
+// of the time of day moves: it bounds a wait whose time of day stands
+// still or goes back.  Both come from the one clock, so that a clock that
+// stands still holds every wait until it is moved.
 class Orologio {
 public:
     virtual ~Orologio() = default;
     virtual double Timer() = 0;
     virtual QDateTime Adesso() = 0;
+    // The system's steady clock, unless a clock gives its own.
+    virtual qint64 Monotono();
 };
 
 class OrologioSistema : public Orologio {
@@ -25,7 +30,8 @@ public:
     QDateTime Adesso() override;
 };
 
-// A clock that moves only when told to.
+// A time of day that moves only when told to; the waits it bounds still
+// end by the system's steady clock.
 class OrologioFinto : public Orologio {
 public:
     explicit OrologioFinto(QDateTime inizio = QDateTime(QDate(2026, 1, 15), QTime(9, 0))) : m_ora(inizio) {}

@@ -5,6 +5,8 @@
 // while the operator's close races it, a central that goes away mid-vote
 // and a garbled frame.
 #include <QLabel>
+#include <QScopeGuard>
+#include <QTimer>
 #include <set>
 
 #include "BancoE2E.h"
@@ -265,11 +267,31 @@ TEST_P(VotoATempoE2E, TimedVoteClosesOnceAtZero)
         ContaAperture();
         int passo = 0;
         QStringList mostrati;
-        // The engine's ticks are the countdown's seconds: they wait until
-        // the keys are in, so that a slow machine never sees the vote end
-        // before its keys have come.
-        f->croTimer().SetEnabled(false);
-        bool contando = false;
+        // The engine's ticks are the countdown's seconds.  The test lets
+        // them through only once the keys are in, so that a slow machine
+        // never sees the vote end before its keys have come; in the race it
+        // holds them again once the countdown shows one second left, so
+        // that the operator's "Chiusa" comes then, and lets them on from
+        // that click.
+        const std::function<void()> tick = f->croTimer().Timer;
+        const auto ripristina = qScopeGuard([&] { f->croTimer().Timer = tick; });
+        bool contando = false, tenuto = false;
+        f->croTimer().Timer = [&] {
+            if (!contando || (tenuto && passo < 2)) return;
+            tick();
+            if (caso.corsa && !tenuto && f->lblTempo(2)->text() == u"01") tenuto = true;
+        };
+        // One tick more right after the operator's answer: it comes while
+        // the close takes the last keys (the radio central's read turns the
+        // event loop).
+        QTimer tardivo;
+        tardivo.setSingleShot(true);
+        tardivo.setInterval(0);
+        bool tardivoNelVoto = false;
+        QObject::connect(&tardivo, &QTimer::timeout, [&] {
+            tardivoNelVoto = oVoto.RaccoglieTasti();
+            f->croTimer().Timer();
+        });
         Vota([&] {
             if (f->lblTempo(2)->isVisible() && (mostrati.isEmpty() || mostrati.last() != f->lblTempo(2)->text()))
                 mostrati << f->lblTempo(2)->text();
@@ -284,21 +306,24 @@ TEST_P(VotoATempoE2E, TimedVoteClosesOnceAtZero)
                 // Members 3 to 7 do not vote: the close asks first.
                 if (!caso.corsa) dialoghi.AttendiMsg(kConferma, vbOK);
                 passo = 1;
-            } else if (passo == 1 && caso.corsa && contando && iVotiRicevuti >= 2 && oVoto.RaccoglieTasti() &&
-                       f->lblTempo(2)->text() == u"01") {
+            } else if (passo == 1 && caso.corsa && tenuto && oVoto.RaccoglieTasti()) {
                 // The operator closes with one second left; while the
-                // question is up the countdown runs out: it asks nothing
-                // more and closes nothing, the operator's answer does.
+                // question is up the countdown runs out, and after the
+                // answer it goes on pressing "Chiusa" while the close takes
+                // the last keys: it asks nothing more and closes nothing,
+                // the operator's answer does.
                 dialoghi.AttendiMsg(kConferma, vbOK);
                 dialoghi.azione = [&] {
                     EXPECT_TRUE(Finche([] { return nTempoVoto < -1; }, 5000));
                     EXPECT_TRUE(oVoto.RaccoglieTasti());
+                    tardivo.start();
                 };
                 passo = 2;
                 f->cmdVoto(3)->click();
             }
             return false;
         });
+        if (caso.corsa && Modello() == 7777) EXPECT_TRUE(tardivoNelVoto);
         ImpostaUI(&**ui);
         EXPECT_TRUE(dialoghi.Restanti().empty());
         EXPECT_EQ(passo, caso.corsa ? 2 : 1);

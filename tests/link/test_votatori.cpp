@@ -226,6 +226,9 @@ TEST_F(Link4010, ClosingHandshakeStepsThroughP3P4Ok)
     ApreVoto();
     EXPECT_TRUE(ChiudeComVotatori(3));
     EXPECT_FALSE(oComTLV.PortOpen());
+    // Every "Sf" was logged before its reply went out; the mark after them
+    // brings the log up to date.
+    ASSERT_TRUE(sim->Sincronizza());
     EXPECT_EQ(sim->Conta(QStringLiteral("RX Sf")), 4);
     EXPECT_TRUE(sim->AttendeRiga(QStringLiteral("EV idle")));
     const QStringList r = Righe(Traccia());
@@ -241,6 +244,7 @@ TEST_F(Link4010, ClosingHandshakeStopsAtACancelledStep)
     ui->AttendiMsg(QStringLiteral("Trasmissione Fallita"), vbCancel);
     EXPECT_FALSE(ChiudeComVotatori(3));
     EXPECT_FALSE(oComTLV.PortOpen());
+    ASSERT_TRUE(sim->Sincronizza());
     EXPECT_EQ(sim->Conta(QStringLiteral("RX Sf")), 1 + 2);
     EXPECT_EQ(Righe(Traccia()).constLast(), QStringLiteral("Chiusura"));
 }
@@ -421,6 +425,9 @@ TEST_F(Link7777, OpenSendsBytesAndReadsFramesSplitAcrossReads)
 TEST_F(Link7777, TestOfTheCentralCallsAntennasUntilOneAnswers)
 {
     Avvia({QStringLiteral("--device"), QStringLiteral("7777"), QStringLiteral("-c"), QStringLiteral("antennas 3,5")});
+    // An antenna that is not there runs out its wait of one second; one
+    // that is answers within it, however slow the machine.
+    OrologioDalSimulatore(QStringLiteral(": absent)"), 1);
     EXPECT_TRUE(TestaCentralina(kPorta));
     EXPECT_TRUE(sim->AttendeRiga(QStringLiteral("RX 11")));
     EXPECT_TRUE(sim->AttendeRiga(QStringLiteral("RX 22")));

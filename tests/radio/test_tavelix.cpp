@@ -117,6 +117,9 @@ TEST_F(Radio, ReportListsTheRangeWithVoltsAndAntennas)
 TEST_F(Radio, AntennaScanShowsWhoAnswered)
 {
     Avvia({QStringLiteral("--device"), QStringLiteral("7777"), QStringLiteral("-c"), QStringLiteral("antennas 1,4")});
+    // An antenna that is not there runs out its wait of one second; one
+    // that is answers within it, however slow the machine.
+    OrologioDalSimulatore(QStringLiteral(": absent)"), 1);
     frmTavelix f;
     f.cmdTest_Click(1);
     for (int k = 0; k < 8; ++k) EXPECT_EQ(f.ColoreAntenna(k), (k == 0 || k == 3) ? kVerde : kRosso) << k;

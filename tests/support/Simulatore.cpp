@@ -127,4 +127,6 @@ QDateTime OrologioVeloce::Adesso()
     return QDateTime(QDate(2026, 1, 15), QTime(0, 0)).addMSecs(qint64(Timer() * 1000));
 }
 
+QDateTime OrologioTenuto::Adesso() { return QDateTime(QDate(2026, 1, 15), QTime(0, 0)).addMSecs(m_ms % 86400000); }
+
 }  // namespace obx::test

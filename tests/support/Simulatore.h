@@ -79,4 +79,19 @@ private:
     QElapsedTimer m_t;
 };
 
+// A clock the test holds: the time of day and the steady count that bounds
+// the links' waits stand still together until the test moves them, so that
+// a wait ends when the test says and never because the machine was slow.
+class OrologioTenuto : public Orologio {
+public:
+    explicit OrologioTenuto(double inizio = 9 * 3600.0) : m_ms(qint64(inizio * 1000)) {}
+    double Timer() override { return double(m_ms % 86400000) / 1000.0; }
+    QDateTime Adesso() override;
+    qint64 Monotono() override { return m_ms; }
+    void Avanza(double secondi) { m_ms += qint64(secondi * 1000); }
+
+private:
+    qint64 m_ms;  // whole milliseconds: the elapsed times come out exact
+};
+
 }  // namespace obx::test
