@@ -155,9 +155,9 @@ TEST_F(Scambiato, AnExportOrTheConfigurationWhoseProvisionalFileIsSwappedIsNotPu
              cConsiglio = QStringLiteral("Un altro nome");
              GestisceConfig(false);
          },
-         [](const QString& d, const QString&) {
+         [](const QString& d, const QString& perche) {
              return QStringLiteral("Scrittura di ") + d +
-                    QStringLiteral(" Fallita: le impostazioni non sono state salvate");
+                    QStringLiteral(" Fallita: le impostazioni non sono state salvate (") + perche + u')';
          }},
     };
     for (const Scrittore& s : scrittori) {
