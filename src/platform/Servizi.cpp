@@ -74,7 +74,7 @@ bool CopiaFile(const QString& da, const QString& a, bool falliseEsiste, QString*
     // Written aside and renamed over the destination in one step: an
     // earlier file stays whole until the new one is whole on the disk.
     // A link standing at the destination's name is replaced, as before.
-    FileNuovo copia(a, QStringLiteral(".tmpcopia"), false);
+    FileNuovo copia(a, false);
     if (!copia.open(QIODevice::WriteOnly))
         return fallito(QStringLiteral("Copia su ") + a + QStringLiteral(" fallita: ") + copia.errorString());
     for (;;) {
