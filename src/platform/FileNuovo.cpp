@@ -148,6 +148,14 @@ QString DescrizioneErrore(int numero)
     case ENOTDIR: return QStringLiteral("percorso non valido");
     case EISDIR: return QStringLiteral("al suo posto c'è una cartella");
     case ELOOP: return QStringLiteral("collegamenti simbolici che non si risolvono");
+    case ENAMETOOLONG: return QStringLiteral("nome troppo lungo");
+    case EEXIST: return QStringLiteral("c'è già un file con quel nome");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("file in uso");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("troppi file aperti");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("dispositivo non disponibile");
     default: return QString::fromLocal8Bit(std::strerror(numero));
     }
 }

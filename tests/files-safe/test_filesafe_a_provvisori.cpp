@@ -11,7 +11,9 @@
 //   removes;
 // - at the provisional name a leftover file or link goes, a folder or a
 //   special file stays and the write fails saying why; the clean-up of
-//   stopped print jobs leaves a job another instance is printing.
+//   stopped print jobs leaves a job another instance is printing;
+// - a copy whose source cannot be read says the system's reason, in
+//   Italian.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -295,6 +297,109 @@ TEST_F(Provvisori, APrintLeavesTheJobAnotherInstanceIsPrintingThere)
     EXPECT_TRUE(inCorso.commit()) << inCorso.errorString().toStdString();
     EXPECT_EQ(Leggi(altro), pdf);
     EXPECT_TRUE((*ui)->Storia().empty());
+}
+
+// A copy whose source the system does not let be read says why, in the
+// program's words, and writes nothing; "Copia Archivi" hands the reason to
+// the operator.
+TEST_F(Provvisori, ACopyOfASourceThatCannotBeReadSaysWhyInItalian)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString d = dir.path() + u'/';
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("chiusa")));
+    ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("chiusa")).constData(), 0700), 0);
+    {
+        QFile f(d + QStringLiteral("chiusa/aula.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SQLite format 3");
+        QFile g(d + QStringLiteral("riservato.db"));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("SQLite format 3");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(d + QStringLiteral("riservato.db")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(d).mkdir(QStringLiteral("cartella.db")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d + QStringLiteral("fifo.db")).constData(), 0644), 0);
+    const int presa = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(presa, 0);
+    sockaddr_un indirizzo{};
+    indirizzo.sun_family = AF_UNIX;
+    const QByteArray nomePresa = QFile::encodeName(d + QStringLiteral("presa.db"));
+    ASSERT_LT(size_t(nomePresa.size()), sizeof indirizzo.sun_path);
+    std::memcpy(indirizzo.sun_path, nomePresa.constData(), size_t(nomePresa.size()));
+    ASSERT_EQ(::bind(presa, reinterpret_cast<sockaddr*>(&indirizzo), sizeof indirizzo), 0);
+
+    struct Caso {
+        const char* sorgente;
+        bool altroUtente;  // read by a user other than the files' owner
+        const char* perche;
+    };
+    const Caso casi[] = {
+        {"riservato.db", true, "permesso negato"},
+        {"chiusa/aula.db", true, "permesso negato"},
+        {"cartella.db", false, "al suo posto c'è una cartella"},
+        {"presa.db", false, "dispositivo non disponibile"},
+        {"fifo.db", false, "non è un file ordinario"},
+        // Memory not mapped at its first byte: the read itself fails.
+        {"/proc/self/mem", false, "errore di lettura/scrittura del disco"},
+    };
+    const QString copia = Percorso(QStringLiteral("copia.db"));
+    const auto prima = Contenuto(archivio->Cartella());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.sorgente);
+        const QString sorgente =
+            c.sorgente[0] == '/' ? QString::fromLatin1(c.sorgente) : d + QString::fromLatin1(c.sorgente);
+        QString errore;
+        if (c.altroUtente) {
+            // In a child process, as a user that is neither the owner nor
+            // the administrator, who reads whatever he likes.
+            int tubo[2];
+            ASSERT_EQ(::pipe(tubo), 0);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(tubo[0]);
+                if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+                QString e;
+                const bool ok = CopiaFile(sorgente, copia, false, &e);
+                const QByteArray b = (ok ? QByteArray("copiato") : e.toUtf8());
+                (void)!::write(tubo[1], b.constData(), size_t(b.size()));
+                ::_exit(0);
+            }
+            ::close(tubo[1]);
+            QByteArray letto;
+            char buf[512];
+            for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) letto.append(buf, n);
+            ::close(tubo[0]);
+            int stato = 0;
+            ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+            ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+            errore = QString::fromUtf8(letto);
+        } else {
+            EXPECT_FALSE(CopiaFile(sorgente, copia, false, &errore));
+        }
+        EXPECT_EQ(errore.toStdString(),
+                  (QStringLiteral("Copia di ") + sorgente + QStringLiteral(" fallita: ") + QString::fromUtf8(c.perche))
+                      .toStdString());
+        EXPECT_EQ(Contenuto(archivio->Cartella()), prima) << "nothing written";
+    }
+    ::close(presa);
+
+    // "Copia Archivi" of an archive whose configuration is a folder: the
+    // database is copied, and the operator reads why the configuration is not.
+    ASSERT_TRUE(QFile::remove(cFileConfig) || !QFileInfo::exists(cFileConfig));
+    ASSERT_TRUE(QDir().mkdir(cFileConfig));
+    dbArchivio.Close();
+    (*ui)->AttendiMsg(QString::fromUtf8("Copia Incompleta\nL'archivio è stato copiato in ") + copia +
+                      QString::fromUtf8(", ma la configurazione non è stata copiata.\nCopia di ") + cFileConfig +
+                      QString::fromUtf8(" fallita: al suo posto c'è una cartella"));
+    frmCopia f;
+    f.ImpostaCartella(archivio->Cartella());
+    f.getNuovoNome->setText(QStringLiteral("copia"));
+    EXPECT_FALSE(f.cmdCopia_Click());
+    EXPECT_EQ(Leggi(copia), Leggi(cPathArchivio));
+    EXPECT_FALSE(QFileInfo::exists(Percorso(QStringLiteral("copia.ini"))));
+    QDir().rmdir(cFileConfig);
 }
 
 }  // namespace
