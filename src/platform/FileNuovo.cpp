@@ -51,6 +51,11 @@ qsizetype LimiteNome(const QString& cartella)
     return n > 0 && n < NAME_MAX ? qsizetype(n) : qsizetype(NAME_MAX);
 }
 
+// The mark of the program's provisional files: a name no operator gives a
+// file of his own, so that what stands at it can only be a leftover of a
+// write of the program.
+const QLatin1String kSuffisso(".obx~parziale");
+
 // Whether another writer has the file at p in hand: a provisional file is
 // held locked by its writer from its making to its end, so one found
 // locked belongs to a write still running (another instance writing the
@@ -66,10 +71,37 @@ bool InScrittura(const QByteArray& p)
     return tenuto;
 }
 
+// What stands at p, a provisional file's name, that is not removed.
+enum class Residuo { Rimosso, InUso, Cartella, Altro, Errore };
+
+// Removes the leftover of a stopped write at p: a file or a link (never
+// followed).  A file another writer holds stays, and so does anything
+// else at that name (a folder, a device...): the program makes none.
+// With Residuo::Errore, errore holds the error number.
+Residuo RimuoveResiduo(const QByteArray& p, int& errore)
+{
+    errore = 0;
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) {
+        if (errno == ENOENT) return Residuo::Rimosso;
+        errore = errno;
+        return Residuo::Errore;
+    }
+    if (S_ISDIR(st.st_mode)) return Residuo::Cartella;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return Residuo::Altro;
+    if (InScrittura(p)) return Residuo::InUso;
+    if (::unlink(p.constData()) != 0 && errno != ENOENT) {
+        errore = errno;
+        return Residuo::Errore;
+    }
+    return Residuo::Rimosso;
+}
+
 }  // namespace
 
-QString PercorsoProvvisorio(const QString& reale, const QString& suffisso)
+QString PercorsoProvvisorio(const QString& reale)
 {
+    const QString suffisso = kSuffisso;
     QString cartella, nome;
     Dividi(reale, cartella, nome);
     const qsizetype limite = LimiteNome(cartella);
@@ -116,6 +148,14 @@ QString DescrizioneErrore(int numero)
     case ENOTDIR: return QStringLiteral("percorso non valido");
     case EISDIR: return QStringLiteral("al suo posto c'è una cartella");
     case ELOOP: return QStringLiteral("collegamenti simbolici che non si risolvono");
+    case ENAMETOOLONG: return QStringLiteral("nome troppo lungo");
+    case EEXIST: return QStringLiteral("c'è già un file con quel nome");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("file in uso");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("troppi file aperti");
+    case ENXIO:
+    case ENODEV: return QStringLiteral("dispositivo non disponibile");
     default: return QString::fromLocal8Bit(std::strerror(numero));
     }
 }
@@ -160,17 +200,30 @@ bool PercorsoDiScrittura(const QString& percorso, QString& reale)
 
 void ImpostaGuastoScrittura(GuastoScrittura guasto) { Guasto() = std::move(guasto); }
 
-bool RimuoveProvvisorio(const QString& destinazione, const QString& suffisso)
+bool RimuoveProvvisorio(const QString& destinazione)
 {
     QString reale;
     if (!PercorsoDiScrittura(destinazione, reale)) return false;
-    const QByteArray n = Nome(PercorsoProvvisorio(reale, suffisso));
-    if (InScrittura(n)) return false;
-    return ::unlink(n.constData()) == 0 || errno == ENOENT;
+    int errore = 0;
+    return RimuoveResiduo(Nome(PercorsoProvvisorio(reale)), errore) == Residuo::Rimosso;
 }
 
-FileNuovo::FileNuovo(const QString& destinazione, const QString& suffisso, bool seguiCollegamenti)
-    : m_destinazione(destinazione), m_suffisso(suffisso), m_segui(seguiCollegamenti)
+void RimuoveProvvisoriNellaCartella(const QString& cartella, const QString& estensione)
+{
+    const QDir d(cartella);
+    // Matched here, not by the folder's own filter, which takes no account
+    // of the letter case: the mark is only ever written as it is.
+    for (const QString& nome : d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!nome.endsWith(kSuffisso, Qt::CaseSensitive)) continue;
+        const QString file = nome.chopped(kSuffisso.size());
+        if (file.size() <= estensione.size() || !file.endsWith(estensione, Qt::CaseInsensitive)) continue;
+        int errore = 0;
+        (void)RimuoveResiduo(Nome(d.filePath(nome)), errore);
+    }
+}
+
+FileNuovo::FileNuovo(const QString& destinazione, bool seguiCollegamenti)
+    : m_destinazione(destinazione), m_segui(seguiCollegamenti)
 {}
 
 FileNuovo::~FileNuovo() { cancelWriting(); }
@@ -208,17 +261,26 @@ bool FileNuovo::open(OpenMode modo)
         }
         m_reale = (cartella.endsWith(u'/') ? cartella : cartella + u'/') + nome;
     }
-    m_provvisorio = PercorsoProvvisorio(m_reale, m_suffisso);
+    m_provvisorio = PercorsoProvvisorio(m_reale);
     const QByteArray p = Nome(m_provvisorio);
-    if (InScrittura(p))
-        return Fallisce(QStringLiteral("il file provvisorio %1 è in uso da un'altra scrittura in corso")
-                            .arg(QDir::toNativeSeparators(m_provvisorio)));
+    const QString provvisorio = QDir::toNativeSeparators(m_provvisorio);
     // A provisional file left by a writer stopped in the middle goes: what
     // stands at its name is removed, never written through.
-    if (::unlink(p.constData()) != 0 && errno != ENOENT) {
-        const int e = errno;
+    int errore = 0;
+    switch (RimuoveResiduo(p, errore)) {
+    case Residuo::Rimosso: break;
+    case Residuo::InUso:
+        return Fallisce(
+            QStringLiteral("il file provvisorio %1 è in uso da un'altra scrittura in corso").arg(provvisorio));
+    case Residuo::Cartella:
         return Fallisce(QStringLiteral("impossibile rimuovere il file provvisorio %1: %2")
-                            .arg(QDir::toNativeSeparators(m_provvisorio), DescrizioneErrore(e)));
+                            .arg(provvisorio, DescrizioneErrore(EISDIR)));
+    case Residuo::Altro:
+        return Fallisce(QStringLiteral("al nome del file provvisorio %1 c'è un file speciale, che non viene rimosso")
+                            .arg(provvisorio));
+    case Residuo::Errore:
+        return Fallisce(QStringLiteral("impossibile rimuovere il file provvisorio %1: %2")
+                            .arg(provvisorio, DescrizioneErrore(errore)));
     }
     int fd = -1;
     int e = Iniettato(FaseScrittura::Creazione, m_destinazione);
@@ -227,16 +289,13 @@ bool FileNuovo::open(OpenMode modo)
         if (fd < 0) e = errno;
     }
     if (fd < 0)
-        return Fallisce(QStringLiteral("impossibile creare il file provvisorio %1: %2")
-                            .arg(QDir::toNativeSeparators(m_provvisorio), DescrizioneErrore(e)));
-    // Held locked to the end of the write, its rename included, through a
-    // descriptor of its own: a second writer of the same file, or a
+        return Fallisce(
+            QStringLiteral("impossibile creare il file provvisorio %1: %2").arg(provvisorio, DescrizioneErrore(e)));
+    // Held locked from its making to the end of the write, its rename
+    // included (a second descriptor of the same opening keeps the lock
+    // once the file is closed): a second writer of the same file, or a
     // clean-up of leftovers, does not take it for one that was stopped.
-    m_blocco = ::open(p.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (m_blocco >= 0 && ::flock(m_blocco, LOCK_EX | LOCK_NB) != 0) {
-        ::close(m_blocco);
-        m_blocco = -1;
-    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) m_blocco = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     // The new file keeps the permissions of the one it replaces.
     struct stat st {};
     if (::stat(Nome(m_reale).constData(), &st) == 0 && S_ISREG(st.st_mode)) (void)::fchmod(fd, st.st_mode & 07777);

@@ -6,6 +6,15 @@
 // new whole one.  A failure of any step (write, sync, close, rename) leaves
 // the earlier file as it was, removes the provisional one and says why.
 //
+// The provisional name is decided here alone, for every writer: the
+// destination's name and ".obx~parziale", a mark no operator gives a file
+// of his own.  What a write stopped by the end of the program left is told
+// by that name, and only a file or a link at that exact name is ever
+// removed: a look-alike the operator keeps beside the file ("voti.txt.
+// parziale", "copia.db.tmpcopia", "x.pdf.OBX~PARZIALE") is never touched,
+// nor are the names earlier versions of the program used, which nothing
+// tells from the operator's own.
+//
 // The destination is reached through its symbolic links, as a plain
 // opening would be; the links are followed here, by the same rule that
 // checks the files the program holds, so that what is checked is what is
@@ -36,17 +45,17 @@ void ImpostaGuastoScrittura(GuastoScrittura guasto);  // empty: no fault
 // destroyed or cancelled before commit() leaves nothing behind.
 class FileNuovo : public QIODevice {
 public:
-    // suffisso names the provisional file (PercorsoProvvisorio).  With
-    // seguiCollegamenti false a link standing at the destination's name is
-    // itself replaced, not the file it points to.
-    explicit FileNuovo(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"),
-                       bool seguiCollegamenti = true);
+    // With seguiCollegamenti false a link standing at the destination's
+    // name is itself replaced, not the file it points to.
+    explicit FileNuovo(const QString& destinazione, bool seguiCollegamenti = true);
     ~FileNuovo() override;
 
-    // Removes a stale provisional file of an earlier run (whatever stands
-    // at that name: a link is removed, never followed) and creates it new.
-    // One that another writer still has in hand (a second instance writing
-    // the same file) is left to it, and this write fails.
+    // Removes the provisional file an earlier write of the same file left
+    // (a file or a link at that name: a link is removed, never followed)
+    // and creates it new.  One that another writer still has in hand (a
+    // second instance writing the same file) is left to it, and so is
+    // anything else at that name (a folder...): this write fails, saying
+    // why.
     bool open(OpenMode modo) override;
     // Sync, close, rename over the destination; false with errorString()
     // telling why, the earlier file untouched.
@@ -68,7 +77,7 @@ private:
     bool Fallisce(const QString& perche);
     void Chiude();
 
-    QString m_destinazione, m_suffisso, m_reale, m_provvisorio;
+    QString m_destinazione, m_reale, m_provvisorio;
     bool m_segui = true;
     int m_fd = -1;
     int m_blocco = -1;  // holds the provisional file's lock
@@ -78,17 +87,24 @@ private:
 };
 
 // The provisional file of a write at reale (a path as PercorsoDiScrittura
-// gives it): reale + suffisso, or, when that name is longer than the
-// folder takes, the name's beginning, "~" and a digest of the whole name in
-// eight hexadecimal digits, its extension and suffisso: always the same
-// for one destination, so a later write finds what an earlier one left.
-QString PercorsoProvvisorio(const QString& reale, const QString& suffisso);
+// gives it): reale + ".obx~parziale", or, when that name is longer than
+// the folder takes, the name's beginning, "~" and a digest of the whole
+// name in eight hexadecimal digits, its extension and ".obx~parziale":
+// always the same for one destination, so a later write finds what an
+// earlier one left.
+QString PercorsoProvvisorio(const QString& reale);
 
 // Removes the provisional file a writer killed in the middle left beside
-// destinazione (whatever stands at that name; a link is removed, never
+// destinazione (a file or a link at that name; a link is removed, never
 // followed), unless a write still running holds it.  False when something
 // stays there.
-bool RimuoveProvvisorio(const QString& destinazione, const QString& suffisso = QStringLiteral(".parziale"));
+bool RimuoveProvvisorio(const QString& destinazione);
+
+// Removes from cartella the provisional files that writes of files whose
+// names end with estensione (".pdf", in any letter case) left when they
+// were stopped: those files and links only whose names end exactly with
+// the extension and ".obx~parziale", and none a write still running holds.
+void RimuoveProvvisoriNellaCartella(const QString& cartella, const QString& estensione);
 
 // Syncs the folder that holds percorso (a file's path, or a folder's with
 // its trailing separator), so that a file made or renamed in it stays

@@ -8,6 +8,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/FileNuovo.h"
 
 namespace obx {
@@ -77,25 +82,46 @@ bool CopiaFile(const QString& da, const QString& a, bool falliseEsiste, QString*
         if (errore) *errore = m;
         return false;
     };
-    if (!QFileInfo::exists(da)) return fallito(da + QStringLiteral(" non trovato"));
+    // The source is read with the system's own calls, so that the reason
+    // of a failure reaches the operator in the program's words (a source
+    // that cannot be reached is not said missing).
+    auto nonLetto = [&](const QString& perche) {
+        return fallito(QStringLiteral("Copia di ") + da + QStringLiteral(" fallita: ") + perche);
+    };
+    // Never waits on a pipe, and never copies what is no file: a device
+    // would fill the disk.
+    const int sorgente = ::open(QFile::encodeName(da).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (sorgente < 0) {
+        const int e = errno;
+        if (e == ENOENT) return fallito(da + QStringLiteral(" non trovato"));
+        return nonLetto(DescrizioneErrore(e));
+    }
+    struct Chiusura {
+        int fd;
+        ~Chiusura() { ::close(fd); }
+    } chiusura{sorgente};
     if (QFileInfo::exists(a) && falliseEsiste) return fallito(a + QStringLiteral(" già esistente"));
-    QFile sorgente(da);
-    if (!sorgente.open(QIODevice::ReadOnly))
-        return fallito(QStringLiteral("Copia di ") + da + QStringLiteral(" fallita: ") + sorgente.errorString());
+    struct stat st {};
+    if (::fstat(sorgente, &st) != 0) return nonLetto(DescrizioneErrore(errno));
+    if (S_ISDIR(st.st_mode)) return nonLetto(DescrizioneErrore(EISDIR));
+    if (!S_ISREG(st.st_mode)) return nonLetto(QStringLiteral("non è un file ordinario"));
     // Written aside and renamed over the destination in one step: an
     // earlier file stays whole until the new one is whole on the disk.
     // A link standing at the destination's name is replaced, as before.
-    FileNuovo copia(a, QStringLiteral(".tmpcopia"), false);
+    FileNuovo copia(a, false);
     if (!copia.open(QIODevice::WriteOnly))
         return fallito(QStringLiteral("Copia su ") + a + QStringLiteral(" fallita: ") + copia.errorString());
+    QByteArray blocco(1 << 20, Qt::Uninitialized);
     for (;;) {
-        const QByteArray blocco = sorgente.read(1 << 20);
-        if (blocco.isEmpty()) break;
-        if (copia.write(blocco) != blocco.size()) break;
-    }
-    if (sorgente.error() != QFileDevice::NoError) {
-        copia.cancelWriting();
-        return fallito(QStringLiteral("Copia di ") + da + QStringLiteral(" fallita: ") + sorgente.errorString());
+        const ssize_t n = ::read(sorgente, blocco.data(), size_t(blocco.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int e = errno;
+            copia.cancelWriting();
+            return nonLetto(DescrizioneErrore(e));
+        }
+        if (n == 0) break;
+        if (copia.write(blocco.constData(), n) != n) break;
     }
     if (!copia.commit())
         return fallito(QStringLiteral("Copia su ") + a + QStringLiteral(" fallita: ") + copia.errorString());

@@ -97,9 +97,11 @@ void ImpostaSuono(Suono* s);
 
 // Copies a file; with falliseEsiste a file already at the destination is
 // left alone and the copy fails.  The copy goes to a new file beside the
-// destination first, synced, and is renamed over it in one step, so that
-// either the earlier whole file or the new whole one stands there at every
-// moment, and a failed copy never leaves half a file.
+// destination first (FileNuovo), synced, and is renamed over it in one
+// step, so that either the earlier whole file or the new whole one stands
+// there at every moment, and a failed copy never leaves half a file.  A
+// source that is not a file (a folder, a device, a pipe) is not copied;
+// errore says why a copy failed, in Italian.
 bool CopiaFile(const QString& da, const QString& a, bool falliseEsiste, QString* errore = nullptr);
 
 }  // namespace obx

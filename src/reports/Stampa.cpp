@@ -225,13 +225,12 @@ QString DifettoPdf(const QByteArray& d, const QString& cartella)
 }
 
 // Provisional files of PDF jobs that were stopped by the end of the program
-// (killed, the machine off) in the folder of file.
+// (killed, the machine off) in the folder of file: by their writer's own
+// mark only, never the operator's files that look like them, nor those of
+// a job another instance is printing there.
 void RimuoveResiduiStampa(const QString& file)
 {
-    const QDir cartella = QFileInfo(PercorsoReale(file)).dir();
-    for (const QFileInfo& r :
-         cartella.entryInfoList({QStringLiteral("*.pdf.parziale")}, QDir::Files | QDir::System | QDir::Hidden))
-        if (r.isSymLink() || r.isFile()) QFile::remove(r.absoluteFilePath());
+    RimuoveProvvisoriNellaCartella(QFileInfo(PercorsoReale(file)).absolutePath(), QStringLiteral(".pdf"));
 }
 
 // The printer back on the job's own file; the provisional one is removed

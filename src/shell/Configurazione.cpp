@@ -237,18 +237,15 @@ void ImpostaConfigurazionePredefinita()
 
 namespace {
 
-// The suffix of the file while it is written, marked as the program's
-// own: what a write stopped in the middle (the program killed, the machine
-// off) left beside the file is told by its name from any file the operator
-// keeps there ("x.ini.backup", "x.ini.copia1"...), which is never touched.
-// The provisional names used before ("x.ini.parziale", "x.ini.a1B2c3") are
-// no longer removed: nothing tells such a leftover from the operator's own
-// copy of the file.
-const QString kSuffissoScrittura = QStringLiteral(".obx~parziale");
-
+// What a write stopped in the middle (the program killed, the machine
+// off) left beside the file: its provisional file, told by the writer's own
+// mark from any file the operator keeps there ("x.ini.backup",
+// "x.ini.copia1"...), which is never touched.  The provisional names used
+// before ("x.ini.parziale", "x.ini.a1B2c3") are no longer removed: nothing
+// tells such a leftover from the operator's own copy of the file.
 void RimuoveResidui()
 {
-    if (!cFileConfig.isEmpty()) RimuoveProvvisorio(cFileConfig, kSuffissoScrittura);
+    if (!cFileConfig.isEmpty()) RimuoveProvvisorio(cFileConfig);
 }
 
 void Leggi()
@@ -298,7 +295,7 @@ void Scrivi()
         testo += QStringLiteral("'---- ") + v.titolo + QStringLiteral("\r\n") + v.chiave + u'=' + v.scrivi() +
                  QStringLiteral("\r\n");
 
-    FileNuovo f(cFileConfig, kSuffissoScrittura);
+    FileNuovo f(cFileConfig);
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok) {
         const QByteArray dati = ToCp1252(testo);

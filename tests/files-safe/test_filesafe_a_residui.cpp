@@ -38,7 +38,8 @@ using namespace obx::test;
 
 namespace {
 
-const QString kProvvisorioConfig = QStringLiteral(".obx~parziale");
+// The mark of every provisional file the program writes.
+const QString kProvvisorio = QStringLiteral(".obx~parziale");
 
 struct Fase {
     const char* nome;
@@ -229,8 +230,8 @@ TEST_F(Residui, AConfigurationWriteKilledAtAnyStepCostsTheOperatorNoFile)
             if (!nuovi.empty()) {
                 const QString n = nuovi.front();
                 EXPECT_LE(QFile::encodeName(n).size(), 255);
-                EXPECT_TRUE(n.endsWith(QStringLiteral(".ini") + kProvvisorioConfig)) << n.toStdString();
-                if (file == corto) EXPECT_EQ(n, QFileInfo(file).fileName() + kProvvisorioConfig);
+                EXPECT_TRUE(n.endsWith(QStringLiteral(".ini") + kProvvisorio)) << n.toStdString();
+                if (file == corto) EXPECT_EQ(n, QFileInfo(file).fileName() + kProvvisorio);
             }
 
             // The next start reads the earlier settings and leaves the
@@ -251,7 +252,7 @@ TEST_F(Residui, AConfigurationWriteKilledAtAnyStepCostsTheOperatorNoFile)
 TEST_F(Residui, AConfigurationWriteInHandIsLeftToEndByAnotherInstance)
 {
     GestisceConfig(false);
-    const QString provvisorio = cFileConfig + kProvvisorioConfig;
+    const QString provvisorio = cFileConfig + kProvvisorio;
     cConsiglio = QStringLiteral("Consiglio nuovo");
     bool visto = false;
     {
@@ -263,7 +264,7 @@ TEST_F(Residui, AConfigurationWriteInHandIsLeftToEndByAnotherInstance)
             InAltroProcesso([] { GestisceConfig(true); });
             EXPECT_TRUE(QFileInfo::exists(provvisorio));
             // Another writer of the same file.
-            FileNuovo altro(cFileConfig, kProvvisorioConfig);
+            FileNuovo altro(cFileConfig);
             EXPECT_FALSE(altro.open(QIODevice::WriteOnly));
             EXPECT_EQ(altro.errorString(), QStringLiteral("il file provvisorio ") + provvisorio +
                                                QString::fromUtf8(" è in uso da un'altra scrittura in corso"));
@@ -308,8 +309,8 @@ TEST_F(Residui, ANameAsLongAsTheSystemTakesIsWritten)
         const char* estensione;
     };
     const Caso casi[] = {
-        {"v", 246, ".txt"}, {"v", 247, ".txt"}, {"v", 250, ".txt"}, {"v", 255, ".txt"},
-        {"è", 254, ".txt"}, {"€", 255, ".txt"}, {"𝄞", 255, ".txt"}, {"𝄞", 255, ".testo"},
+        {"v", 242, ".txt"}, {"v", 243, ".txt"}, {"v", 246, ".txt"}, {"v", 247, ".txt"}, {"v", 250, ".txt"},
+        {"v", 255, ".txt"}, {"è", 254, ".txt"}, {"€", 255, ".txt"}, {"𝄞", 255, ".txt"}, {"𝄞", 255, ".testo"},
     };
     const auto prima = Contenuto(archivio->Cartella());
     for (const Caso& c : casi) {
@@ -336,19 +337,19 @@ TEST_F(Residui, ANameAsLongAsTheSystemTakesIsWritten)
         for (const auto& [n, dati] : ora)
             if (!prima.count(n)) lasciato = n;
         EXPECT_LE(QFile::encodeName(lasciato).size(), 255);
-        if (c.byte + 9 > 255) {
+        if (c.byte + kProvvisorio.size() > 255) {
             const QRegularExpression forma(QStringLiteral("^(.*)~[0-9a-f]{8}") +
-                                           QRegularExpression::escape(estensione + QStringLiteral(".parziale")) + u'$');
+                                           QRegularExpression::escape(estensione + kProvvisorio) + u'$');
             const auto m = forma.match(lasciato);
             ASSERT_TRUE(m.hasMatch()) << lasciato.toStdString();
             EXPECT_TRUE(nome.startsWith(m.captured(1))) << lasciato.toStdString();
             // All of the room but the digest, the extension, the suffix and
             // at most a letter's last bytes.
-            EXPECT_GE(QFile::encodeName(m.captured(1)).size(), 255 - 9 - estensione.size() - 9 - 3);
+            EXPECT_GE(QFile::encodeName(m.captured(1)).size(), 255 - 9 - estensione.size() - kProvvisorio.size() - 3);
         } else {
-            EXPECT_EQ(lasciato, nome + QStringLiteral(".parziale"));
+            EXPECT_EQ(lasciato, nome + kProvvisorio);
         }
-        EXPECT_EQ(lasciato, QFileInfo(PercorsoProvvisorio(f, QStringLiteral(".parziale"))).fileName());
+        EXPECT_EQ(lasciato, QFileInfo(PercorsoProvvisorio(f)).fileName());
         NuovaUI();
         (*ui)->AttendiMsg(QStringLiteral("Esportazione Voti Terminata"));
         EsportaVoti(f, kFormatoIride, true);
@@ -361,7 +362,7 @@ TEST_F(Residui, ANameAsLongAsTheSystemTakesIsWritten)
     // of them have provisional files of their own.
     const QString a = Percorso(NomeLungo(QStringLiteral("v"), 250, QStringLiteral("1.txt")));
     const QString b = Percorso(NomeLungo(QStringLiteral("v"), 250, QStringLiteral("2.txt")));
-    EXPECT_NE(PercorsoProvvisorio(a, QStringLiteral(".parziale")), PercorsoProvvisorio(b, QStringLiteral(".parziale")));
+    EXPECT_NE(PercorsoProvvisorio(a), PercorsoProvvisorio(b));
 }
 
 // "Copia Archivi" whose configuration cannot be copied: the database copy
@@ -388,7 +389,7 @@ TEST_F(Residui, ACopyWhoseConfigurationFailsSaysSoAndWhy)
                                   QString::fromUtf8(" esiste già.\nConfermi la sostituzione ?"));
             (*ui)->AttendiMsg(QString::fromUtf8("Copia Incompleta\nL'archivio è stato copiato in ") + db +
                               QString::fromUtf8(", ma la configurazione non è stata copiata.\nCopia su ") + ini +
-                              QStringLiteral(" fallita: ") + Perche(fase, ini + QStringLiteral(".tmpcopia")));
+                              QStringLiteral(" fallita: ") + Perche(fase, ini + kProvvisorio));
             {
                 GuastoIn g([&](FaseScrittura quale, const QString& destinazione) {
                     return quale == fase.fase && QFileInfo(destinazione).fileName() == QStringLiteral("copia.ini")

@@ -49,6 +49,9 @@ const Fase kFasi[] = {
     {"sostituzione", FaseScrittura::Sostituzione, EROFS, "sostituzione del file non riuscita: disco di sola lettura"},
 };
 
+// The mark of every provisional file the program writes.
+const QString kProvvisorio = QStringLiteral(".obx~parziale");
+
 QString Perche(const Fase& f, const QString& provvisorio)
 {
     return QString::fromUtf8(f.perche).replace(QStringLiteral("%1"), provvisorio);
@@ -99,7 +102,7 @@ TEST_F(Guasti, AnExportThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFile)
             const QStringList prima = Cartella();
             NuovaUI();
             (*ui)->AttendiMsg(QStringLiteral("Scrittura di ") + f + QStringLiteral(" fallita: ") +
-                              Perche(fase, f + QStringLiteral(".parziale")));
+                              Perche(fase, f + kProvvisorio));
             {
                 GuastoIn g([&](FaseScrittura quale, const QString&) { return quale == fase.fase ? fase.errore : 0; });
                 EsportaVoti(f, kFormatoIride, true);
@@ -128,7 +131,7 @@ TEST_F(Guasti, APdfThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFile)
         const QStringList prima = Cartella();
         NuovaUI();
         (*ui)->AttendiMsg(QStringLiteral("Impossibile scrivere il file ") + pdf + QStringLiteral(": ") +
-                          Perche(fase, pdf + QStringLiteral(".parziale")));
+                          Perche(fase, pdf + kProvvisorio));
         {
             GuastoIn g([&](FaseScrittura quale, const QString&) { return quale == fase.fase ? fase.errore : 0; });
             Stampante().setOutputFileName(pdf);
@@ -181,13 +184,13 @@ TEST_F(Guasti, TheArchiveCopyReplacesAnEarlierCopyInOneStep)
                           QString::fromUtf8(" esiste già.\nConfermi la sostituzione ?"));
         // The system's reason, not "archivi aperti": the archive is closed.
         (*ui)->AttendiMsg(QStringLiteral("Copia Fallita\nCopia su ") + copia + QStringLiteral(" fallita: ") +
-                          Perche(fase, copia + QStringLiteral(".tmpcopia")));
+                          Perche(fase, copia + kProvvisorio));
         QStringList visto;
         EXPECT_FALSE(copiaConGuasto(&fase, visto));
         ASSERT_FALSE((*ui)->Storia().empty());
         EXPECT_EQ((*ui)->Storia().back().stile, vbCritical);
         EXPECT_EQ(Leggi(copia), vecchia);
-        EXPECT_EQ(cartellaCopie(), prima) << "no .tmpcopia left";
+        EXPECT_EQ(cartellaCopie(), prima) << "no provisional file left";
         for (const QString& v : visto) EXPECT_EQ(v, QStringLiteral("vecchia"));
     }
 
@@ -216,7 +219,7 @@ TEST_F(Guasti, TheConfigurationThatCannotBeWrittenWholeLeavesTheEarlierFile)
         NuovaUI();
         (*ui)->AttendiMsg(QStringLiteral("Scrittura di ") + cFileConfig +
                           QStringLiteral(" Fallita: le impostazioni non sono state salvate (") +
-                          Perche(fase, cFileConfig + QStringLiteral(".obx~parziale")) + u')');
+                          Perche(fase, cFileConfig + kProvvisorio) + u')');
         cConsiglio = QStringLiteral("Un altro nome");
         {
             GuastoIn g([&](FaseScrittura quale, const QString&) { return quale == fase.fase ? fase.errore : 0; });

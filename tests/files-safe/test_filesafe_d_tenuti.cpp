@@ -6,7 +6,7 @@
 // taken for another file.  Every writer (export, report printed to a file,
 // "Copia Archivi") refuses them and leaves the folder as it was.
 //
-// A report's PDF is made new under "<file>.parziale" beside its file: what
+// A report's PDF is made new under "<file>.obx~parziale" beside its file: what
 // already stands at that name (a link to the archive, a stale file) is
 // removed, never written through, and the provisional files of a print
 // stopped by the end of the program go at the next print there.
@@ -168,7 +168,7 @@ TEST_F(Tenuti, APrintMakesItsProvisionalFileNewBesideItsFile)
 {
     struct Caso {
         const char* caso;
-        const char* provvisorio;  // what stands at "rapporto.pdf.parziale"
+        const char* provvisorio;  // what stands at "rapporto.pdf.obx~parziale"
     };
     const Caso casi[] = {
         {"un collegamento all'archivio", "-> prova.db"},
@@ -177,16 +177,16 @@ TEST_F(Tenuti, APrintMakesItsProvisionalFileNewBesideItsFile)
         {"un file rimasto da una stampa interrotta", "%PDF-1.4 mezzo"},
     };
     const QString pdf = Percorso(QStringLiteral("rapporto.pdf"));
-    const QString provvisorio = pdf + QStringLiteral(".parziale");
+    const QString provvisorio = pdf + QStringLiteral(".obx~parziale");
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.caso);
         const QByteArray cosa = c.provvisorio;
         if (cosa.startsWith("-> "))
             ASSERT_TRUE(QFile::link(QString::fromLatin1(cosa.mid(3)), provvisorio));
         else
-            File(QStringLiteral("rapporto.pdf.parziale"), cosa);
+            File(QStringLiteral("rapporto.pdf.obx~parziale"), cosa);
         auto attesi = Stato();
-        attesi.erase("rapporto.pdf.parziale");
+        attesi.erase("rapporto.pdf.obx~parziale");
         attesi.erase("rapporto.pdf");
 
         Stampante().setOutputFileName(pdf);
@@ -215,15 +215,15 @@ TEST_F(Tenuti, APrintMakesItsProvisionalFileNewBesideItsFile)
 // the next print in that folder removes it.
 TEST_F(Tenuti, TheProvisionalFilesOfAPrintStoppedByTheEndOfTheProgramGoAtTheNextPrint)
 {
-    File(QStringLiteral("verbale_20260115-090000.pdf.parziale"), "%PDF-1.4\n1 0 obj");
-    File(QStringLiteral("statistica.pdf.parziale"), "");
+    File(QStringLiteral("verbale_20260115-090000.pdf.obx~parziale"), "%PDF-1.4\n1 0 obj");
+    File(QStringLiteral("statistica.pdf.obx~parziale"), "");
     Stampante().setOutputFileName(Percorso(QStringLiteral("elenco.pdf")));
     ASSERT_TRUE(ImpostaStampante(0, QStringLiteral("Prova")));
     StampaXY(1, 1, QStringLiteral("una riga"));
     FineStampa();
     Stampante().setOutputFileName(QString());
     EXPECT_TRUE(QFileInfo::exists(Percorso(QStringLiteral("elenco.pdf"))));
-    EXPECT_EQ(QDir(archivio->Cartella()).entryList({QStringLiteral("*.parziale")}, QDir::AllEntries | QDir::System),
+    EXPECT_EQ(QDir(archivio->Cartella()).entryList({QStringLiteral("*.obx~parziale")}, QDir::AllEntries | QDir::System),
               QStringList());
 }
 
