@@ -628,12 +628,19 @@ int Database::Execute(const QString& sql, const QVariantList& valori)
         // A definition may drop or rename a column the checks name: they
         // go first and are put back on every table as the file is after it.
         if (definizione) TogliLimiti(*m_stato);
-        QSqlQuery q = [&] {
+        // Through the engine's own interface, which takes the values' texts
+        // as they are given.
+        m_righeToccate = [&] {
             const ControlloEsterno controllo(*m_stato);
-            return Esegui(*m_stato, tradotta, valori);
+            Istruzione q(*m_stato, tradotta);
+            QVariantList legati;
+            legati.reserve(valori.size());
+            for (const QVariant& v : valori) legati << ValorePerLegame(v);
+            q.Esegui(legati);
+            const int n = q.RigheToccate();
+            q.Finisci();
+            return n;
         }();
-        m_righeToccate = q.numRowsAffected();
-        q.finish();
         if (definizione) {
             m_stato->Dimentica();
             ImponeLimiti();

@@ -19,8 +19,12 @@
 //    reads one table).  Every write is committed, and so durable, when the
 //    call returns.
 //  - Text written through a record set is padded with blanks and cut to
-//    the field's width; text may hold any character, the character of
-//    code 0 included.  Numbers are checked against the field's range.
+//    the field's width (never between the two UTF-16 units of one
+//    character); text may hold any character, the character of code 0
+//    included, and U+FEFF or U+FFFE at its start, which the engine would
+//    take for a byte-order mark: a text written by a record set or as a
+//    statement's value is stored, and read back, as it was given.
+//    Numbers are checked against the field's range.
 //  - The file keeps its own widths and ranges: every table carries checks,
 //    run by the engine on every row written by any path (statements,
 //    record sets, grids on the connection), that refuse a text longer
@@ -216,7 +220,11 @@ public:
     static void ControllaEspressione(const QString& espressione, bool ordinamento);
 
     // The Qt connection, for grids bound to a table (QSqlTableModel) and
-    // the like.  Writes through it bypass the field checks above.
+    // the like.  Writes through it bypass the field checks above.  Its
+    // driver hands texts over as UTF-16, so that a text bound to one of
+    // its statements that begins with U+FEFF or U+FFFE is not stored as
+    // given, and U+FFFE and U+FFFF read through it come back as U+FFFD:
+    // rows' texts go through Execute and the record sets.
     QSqlDatabase Connessione() const;
     // The engine's own handle of the connection (null when closed), for
     // the limits a caller sets on one statement's work.

@@ -12,17 +12,18 @@ namespace obx {
 
 namespace {
 
+// Texts in and out as UTF-8, character for character (see TestoDaUtf8).
 QString TestoArg(sqlite3_value* v)
 {
-    const void* p = sqlite3_value_text16(v);
-    const int n = sqlite3_value_bytes16(v);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
     if (!p) return QString();
-    return QString(reinterpret_cast<const QChar*>(p), n / int(sizeof(QChar)));
+    return TestoDaUtf8(p, sqlite3_value_bytes(v));
 }
 
 void RisultatoTesto(sqlite3_context* ctx, const QString& s)
 {
-    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    const QByteArray u = Utf8(s);
+    sqlite3_result_text64(ctx, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 // The check of a long scan: every kOgni of its steps it asks the

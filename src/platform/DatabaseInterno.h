@@ -3,9 +3,10 @@
 // translation of the program's dialect; DatabaseFunzioni.cpp for the SQL
 // functions of the old dialect and the engine's scanning functions taken
 // over so that a long call can be stopped; DatabaseLimiti.cpp for the
-// file's checks of widths and ranges; DatabaseRecordset.cpp and
-// DatabaseScrittura.cpp for the record sets).  Only those files include
-// it: callers include Database.h.
+// file's checks of widths and ranges; DatabaseIstruzione.cpp for the
+// statements that carry the rows' values, through the engine's own
+// interface; DatabaseRecordset.cpp and DatabaseScrittura.cpp for the record
+// sets).  Only those files include it: callers include Database.h.
 #pragma once
 
 #include "platform/Database.h"
@@ -116,8 +117,71 @@ void EseguiQ(QSqlQuery& q);
 // expression, of the file) throws: it is never taken for the end of the
 // rows.
 bool Avanti(QSqlQuery& q);
+// A statement of the layer's own on names and definitions, through Qt's
+// driver.  The rows' values go through Istruzione instead: the driver hands
+// texts over as UTF-16 (see there).
 QSqlQuery Esegui(const Database::Stato& s, const QString& sql, const QVariantList& valori = {});
 void VerificaAperto(const std::shared_ptr<Database::Stato>& s);
+
+// Texts to and from the engine, as UTF-8 and character for character.
+// Handed over as UTF-16 (as Qt's driver does), a text that begins with
+// U+FEFF or U+FFFE is taken by the engine for one with a byte-order mark:
+// U+FEFF is dropped and after U+FFFE every character has its two bytes
+// swapped; handed back as UTF-16, U+FFFE and U+FFFF anywhere come back as
+// U+FFFD.  A lone half of a character of two UTF-16 units, which UTF-8
+// cannot hold, is written as U+FFFD, which is what reading it back gave
+// when the engine took it as UTF-16.
+QByteArray Utf8(const QString& testo);
+QString TestoDaUtf8(const char* p, qsizetype n);
+// Binds a text (a null QString: Null) to parameter i (from 1) of st; the
+// bytes bound are kept in `tieni` until the statement runs again.
+int LegaTesto(sqlite3_stmt* st, int i, const QString& testo, QByteArray& tieni);
+// A column of the row st stands on, in the shapes the driver gives: whole
+// numbers as qlonglong, doubles, texts as QString, blobs as QByteArray,
+// Null as an invalid QVariant.
+QVariant ValoreColonna(sqlite3_stmt* st, int i);
+
+// A statement that carries the rows' values, in or out, run through the
+// engine's own interface on the connection.  In use as Qt's statements
+// are: values are bound in order to its "?" as the driver binds them (a
+// null text or byte array is Null, whole numbers and booleans are
+// integers, doubles and floats are reals, a date and time is its ISO text,
+// anything else its text), and every failure throws the Errore the
+// driver's would.
+class Istruzione {
+public:
+    Istruzione() = default;
+    // Prepares sql on the connection; throws when the engine refuses it.
+    Istruzione(const Database::Stato& s, const QString& sql);
+    ~Istruzione();
+    Istruzione(Istruzione&& o) noexcept;
+    Istruzione& operator=(Istruzione&& o) noexcept;
+    Istruzione(const Istruzione&) = delete;
+    Istruzione& operator=(const Istruzione&) = delete;
+
+    // Runs it with these values: a change is made, a reading stands before
+    // its first row.
+    void Esegui(const QVariantList& valori = {});
+    // The next row; false past the last one.  A row the engine cannot
+    // produce throws: it is never taken for the end of the rows.
+    bool Avanti();
+    QVariant Valore(int colonna) const { return ValoreColonna(m_st, colonna); }
+    int Colonne() const;
+    QString NomeColonna(int colonna) const;
+    int RigheToccate() const;
+    qint64 UltimoInserito() const;
+    // Lets the engine go of what the statement holds, so that it keeps
+    // nothing of the file locked; it can run again.
+    void Finisci();
+
+private:
+    [[noreturn]] void Fallisce(const QString& perche = QString());
+
+    sqlite3* m_h = nullptr;
+    sqlite3_stmt* m_st = nullptr;
+    enum { Ferma, RigaPronta, Scorre } m_passo = Ferma;
+    std::vector<QByteArray> m_testi;  // the bound texts' bytes, while it runs
+};
 
 void TogliLimiti(const Database::Stato& s);
 void AnnullaSalvataggio(const Database::Stato& s, const QString& nome);
@@ -161,9 +225,9 @@ struct Recordset::Impl {
     QVariant chiave;  // value of campoIndice in the current row
     bool eliminato = false;
     std::vector<QVariant> riga;  // current row
-    std::optional<QSqlQuery> qSucc, qSuccNull, qPrimoNonNull, qPrec, qPrecNull, qUltimoNull, qRiga;
+    std::optional<Istruzione> qSucc, qSuccNull, qPrimoNonNull, qPrec, qPrecNull, qUltimoNull, qRiga;
     // Statements kept prepared: seeks by comparison, writes by field list.
-    std::map<QString, QSqlQuery> preparate;
+    std::map<QString, Istruzione> preparate;
     std::vector<int> colonnePrimarie;  // fields of the table's primary index
 
     // Table type: the statement that walks on from the current row in the
@@ -175,6 +239,7 @@ struct Recordset::Impl {
     sqlite3_stmt* flusso = nullptr;        // the one in use
     bool vivo = false;
     long long cambi = 0;
+    QByteArray chiaveLegata;  // the bytes of a text key the walk after a row is bound to
 
     // Table type: the statements of Seek, the engine's own, one for each
     // comparison on the field of the current index (the last one finds a
@@ -257,15 +322,10 @@ struct Recordset::Impl {
     }
 
     // A statement prepared once for this record set.
-    QSqlQuery& Preparata(const QString& sql)
+    Istruzione& Preparata(const QString& sql)
     {
         auto it = preparate.find(sql);
-        if (it == preparate.end()) {
-            QSqlQuery q(db->Db());
-            q.setForwardOnly(true);
-            if (!q.prepare(sql)) throw ErroreDaSql(q.lastError());
-            it = preparate.emplace(sql, std::move(q)).first;
-        }
+        if (it == preparate.end()) it = preparate.emplace(sql, Istruzione(*db, sql)).first;
         return it->second;
     }
 
@@ -307,7 +367,7 @@ inline void RilasciaFlussi(Database::Stato& s)
 
 QVariant Letto(const DefCampo& d, bool conosciuto, const QVariant& grezzo, bool nullo);
 QVariant PerCampo(const DefCampo& d, const QVariant& v);
-bool Prendi(Recordset::Impl& r, QSqlQuery& q, const QVariantList& valori);
+bool Prendi(Recordset::Impl& r, Istruzione& q, const QVariantList& valori);
 void PrimoTabella(Recordset::Impl& r);
 void CaricaQuery(Recordset::Impl& r);
 

@@ -7,26 +7,8 @@ namespace obx {
 
 namespace {
 
-// A value of a column of a walking statement, as the Qt driver gives it.
-QVariant ValoreGrezzo(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT: {
-        const auto* p = static_cast<const QChar*>(sqlite3_column_text16(st, i));
-        const int n = sqlite3_column_bytes16(st, i) / 2;
-        return QVariant(QString(p, n));
-    }
-    case SQLITE_BLOB: {
-        const auto* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(st, i)));
-    }
-    default: return QVariant();
-    }
-}
-
-bool LegaGrezzo(sqlite3_stmt* st, int i, const QVariant& v)
+// Binds a key of a walk; a text's bytes are kept in `tieni` while it walks.
+bool LegaGrezzo(sqlite3_stmt* st, int i, const QVariant& v, QByteArray& tieni)
 {
     switch (v.typeId()) {
     case QMetaType::LongLong:
@@ -39,10 +21,7 @@ bool LegaGrezzo(sqlite3_stmt* st, int i, const QVariant& v)
     case QMetaType::Bool: return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
     case QMetaType::Double:
     case QMetaType::Float: return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
-    case QMetaType::QString: {
-        const QString t = v.toString();
-        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size()) * 2, SQLITE_TRANSIENT) == SQLITE_OK;
-    }
+    case QMetaType::QString: return LegaTesto(st, i, v.toString(), tieni) == SQLITE_OK;
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
         return sqlite3_bind_blob(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT) == SQLITE_OK;
@@ -52,7 +31,7 @@ bool LegaGrezzo(sqlite3_stmt* st, int i, const QVariant& v)
 }
 
 // A statement of the engine's own; null when the engine would not prepare
-// it (the caller then goes through the driver, which reports why).
+// it (the caller then goes the slower way, which reports why).
 sqlite3_stmt* PreparaMotore(sqlite3* h, const QString& sql)
 {
     sqlite3_stmt* st = nullptr;
@@ -64,13 +43,13 @@ sqlite3_stmt* PreparaMotore(sqlite3* h, const QString& sql)
 }
 
 // The row an engine's statement of "SELECT rowid, *" stands on, made the
-// current one (read in place over the old, in the shape the driver gives).
+// current one (read in place over the old, in the shape Istruzione gives).
 void PrendeRigaMotore(Recordset::Impl& r, sqlite3_stmt* st)
 {
     r.rowid = sqlite3_column_int64(st, 0);
     const int n = int(r.nomi.size());
     r.riga.resize(size_t(n));
-    for (int i = 0; i < n; ++i) r.riga[size_t(i)] = ValoreGrezzo(st, i + 1);  // shaped when read
+    for (int i = 0; i < n; ++i) r.riga[size_t(i)] = ValoreColonna(st, i + 1);  // shaped when read
     r.pos = Recordset::Impl::Riga;
     r.eliminato = false;
 }
@@ -196,7 +175,12 @@ QVariant PerCampo(const DefCampo& d, const QVariant& v)
             s = TestoData(v.toDateTime());
         else
             s = v.toString();
-        return PadTaglia(s, d.dimensione > 0 ? d.dimensione : 255);
+        const int larghezza = d.dimensione > 0 ? d.dimensione : 255;
+        // Cut by UTF-16 units, but never between the two units of one
+        // character: half of one is no character, and is not stored.
+        if (s.size() > larghezza && s.at(larghezza - 1).isHighSurrogate() && s.at(larghezza).isLowSurrogate())
+            s.truncate(larghezza - 1);
+        return PadTaglia(s, larghezza);
     }
     case TipoCampo::Memo: {
         const QString s = v.toString();
@@ -245,11 +229,7 @@ void PreparaTabella(Recordset::Impl& r)
     r.qPrecNull.reset();
     r.qUltimoNull.reset();
     r.qRiga.reset();
-    auto nuova = [&](std::optional<QSqlQuery>& q, const QString& sql) {
-        q.emplace(r.db->Db());
-        q->setForwardOnly(true);
-        Prepara(*q, sql);
-    };
+    auto nuova = [&](std::optional<Istruzione>& q, const QString& sql) { q.emplace(*r.db, sql); };
     nuova(r.qRiga, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols, t));
     if (r.campoIndice.isEmpty()) {
         nuova(r.qSucc, QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? ORDER BY rowid LIMIT 1").arg(cols, t));
@@ -277,28 +257,26 @@ void PreparaTabella(Recordset::Impl& r)
 namespace dbi {
 
 // Runs a walking statement; true and the row taken when it found one.
-bool Prendi(Recordset::Impl& r, QSqlQuery& q, const QVariantList& valori)
+bool Prendi(Recordset::Impl& r, Istruzione& q, const QVariantList& valori)
 {
     r.FermaFlusso();
-    for (int i = 0; i < valori.size(); ++i) q.bindValue(i, valori.at(i));
-    EseguiQ(q);
-    const bool trovato = Avanti(q);
+    q.Esegui(valori);
+    const bool trovato = q.Avanti();
     if (trovato) {
-        r.rowid = q.value(0).toLongLong();
+        r.rowid = q.Valore(0).toLongLong();
         r.riga.assign(r.nomi.size(), QVariant());
-        for (int i = 0; i < int(r.nomi.size()); ++i)
-            r.riga[i] = q.isNull(i + 1) ? QVariant() : q.value(i + 1);  // shaped when read
+        for (int i = 0; i < int(r.nomi.size()); ++i) r.riga[i] = q.Valore(i + 1);  // shaped when read
         r.chiave = QVariant();
         if (!r.campoIndice.isEmpty()) {
             const int k = r.perNome.value(r.campoIndice.toUpper(), -1);
-            if (k >= 0 && !q.isNull(k + 1)) r.chiave = q.value(k + 1);
+            if (k >= 0) r.chiave = r.riga[size_t(k)];
         } else {
             r.chiave = r.rowid;
         }
         r.pos = Recordset::Impl::Riga;
         r.eliminato = false;
     }
-    q.finish();
+    q.Finisci();
     return trovato;
 }
 
@@ -376,9 +354,9 @@ int AvviaFlusso(Recordset::Impl& r, bool dopo)
     sqlite3_stmt* st = PreparaFlusso(r, dopo);
     if (!st) return -1;
     if (dopo) {
-        const bool ok = r.campoIndice.isEmpty()
-                            ? sqlite3_bind_int64(st, 1, r.rowid) == SQLITE_OK
-                            : LegaGrezzo(st, 1, r.chiave) && sqlite3_bind_int64(st, 2, r.rowid) == SQLITE_OK;
+        const bool ok = r.campoIndice.isEmpty() ? sqlite3_bind_int64(st, 1, r.rowid) == SQLITE_OK
+                                                : LegaGrezzo(st, 1, r.chiave, r.chiaveLegata) &&
+                                                      sqlite3_bind_int64(st, 2, r.rowid) == SQLITE_OK;
         if (!ok) {
             sqlite3_reset(st);
             return -1;
@@ -427,10 +405,9 @@ void UltimoTabella(Recordset::Impl& r)
         if (Prendi(r, *r.qPrec, {std::numeric_limits<qlonglong>::max()})) return;
     } else {
         // The highest key: walking back from beyond every value.
-        QSqlQuery q(r.db->Db());
-        q.setForwardOnly(true);
-        Prepara(q, QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 IS NOT NULL ORDER BY %2 DESC, rowid DESC LIMIT 1")
-                       .arg(Q(r.tabella), Q(r.campoIndice)));
+        Istruzione q(*r.db,
+                     QStringLiteral("SELECT rowid, * FROM %1 WHERE %2 IS NOT NULL ORDER BY %2 DESC, rowid DESC LIMIT 1")
+                         .arg(Q(r.tabella), Q(r.campoIndice)));
         if (Prendi(r, q, {})) return;
         if (Prendi(r, *r.qUltimoNull, {})) return;
     }
@@ -586,12 +563,13 @@ void CaricaQuery(Recordset::Impl& r)
         const auto m = reSel.match(tradotta);
         eseguita = QStringLiteral("SELECT %1.rowid AS obx_rowid, ").arg(Q(alias)) + tradotta.mid(m.capturedEnd());
     }
-    QSqlQuery q(s.Db());
-    q.setForwardOnly(true);
-    Prepara(q, eseguita);
-    for (int i = 0; i < r.valori.size(); ++i) q.bindValue(i, ValorePerLegame(r.valori.at(i)));
-    EseguiQ(q);
-    const QSqlRecord rec = q.record();
+    Istruzione q(s, eseguita);
+    {
+        QVariantList valori;
+        valori.reserve(r.valori.size());
+        for (const QVariant& v : r.valori) valori << ValorePerLegame(v);
+        q.Esegui(valori);
+    }
     const int primo = tabella.isEmpty() ? 0 : 1;
     // Types: the table's fields, else any table's field of that name (the
     // archive's field names carry their table's suffix).
@@ -611,8 +589,8 @@ void CaricaQuery(Recordset::Impl& r)
     QStringList nomi;
     std::vector<DefCampo> defs;
     std::vector<bool> conosciuto;
-    for (int i = primo; i < rec.count(); ++i) {
-        const QString n = rec.fieldName(i);
+    for (int i = primo; i < q.Colonne(); ++i) {
+        const QString n = q.NomeColonna(i);
         nomi << n;
         auto it = noti.find(n.toUpper());
         if (it != noti.end()) {
@@ -630,14 +608,13 @@ void CaricaQuery(Recordset::Impl& r)
     // whole reading, and the record set keeps what it held.
     std::vector<std::vector<QVariant>> righe;
     std::vector<qint64> rowids;
-    while (Avanti(q)) {
+    while (q.Avanti()) {
         std::vector<QVariant> riga(nomi.size());
-        for (int i = 0; i < int(nomi.size()); ++i)
-            riga[i] = q.isNull(i + primo) ? QVariant() : q.value(i + primo);  // shaped when read
+        for (int i = 0; i < int(nomi.size()); ++i) riga[i] = q.Valore(i + primo);  // shaped when read
         righe.push_back(std::move(riga));
-        rowids.push_back(primo ? q.value(0).toLongLong() : 0);
+        rowids.push_back(primo ? q.Valore(0).toLongLong() : 0);
     }
-    q.finish();
+    q.Finisci();
     r.ImpostaColonne(nomi, defs, conosciuto);
     r.righe = std::move(righe);
     r.rowids = std::move(rowids);
@@ -732,7 +709,7 @@ QString SqlRicerca(const Recordset::Impl& r, int n)
 
 // The engine's statement of Seek for comparison n on the current index,
 // prepared on first use; null when the engine would not prepare it (the
-// caller then goes through the driver, which reports why).
+// caller then goes the slower way, which reports why).
 sqlite3_stmt* Ricerca(Recordset::Impl& r, int n)
 {
     if (r.campoRicerca != r.campoIndice) {
@@ -748,15 +725,15 @@ sqlite3_stmt* Ricerca(Recordset::Impl& r, int n)
 // Runs the statement of Seek for comparison n with the key; 1 and the row
 // taken when it found one, 0 when it found none (the current row is left
 // as it was, untouched), -1 when the engine's statement is not to be had.
-// A failure of the engine throws as the driver's would.
+// A failure of the engine throws as Istruzione's would.
 int CercaDiretto(Recordset::Impl& r, int n, const QVariant& k)
 {
     sqlite3_stmt* st = Ricerca(r, n);
     if (!st) return -1;
-    // Bound as the driver binds the key: whole numbers, doubles, texts.
+    // Bound as Istruzione binds the key: whole numbers, doubles, texts.
     // The text stays bound only while the statement runs: the binding is
     // cleared with the reset that ends every run.
-    QString testo;
+    QByteArray testo;
     auto fine = [st] {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -766,11 +743,7 @@ int CercaDiretto(Recordset::Impl& r, int n, const QVariant& k)
     case QMetaType::LongLong:
     case QMetaType::Int: rc = sqlite3_bind_int64(st, 1, k.toLongLong()); break;
     case QMetaType::Double: rc = sqlite3_bind_double(st, 1, k.toDouble()); break;
-    case QMetaType::QString:
-        testo = k.toString();
-        rc = testo.isNull() ? sqlite3_bind_null(st, 1)
-                            : sqlite3_bind_text16(st, 1, testo.utf16(), int(testo.size()) * 2, SQLITE_STATIC);
-        break;
+    case QMetaType::QString: rc = LegaTesto(st, 1, k.toString(), testo); break;
     default: return -1;
     }
     if (rc != SQLITE_OK) {
@@ -794,8 +767,9 @@ int CercaDiretto(Recordset::Impl& r, int n, const QVariant& k)
     return 1;
 }
 
-// Seek through the driver, for when the engine's statement is not to be had.
-bool CercaDalDriver(Recordset::Impl& r, int n, const QVariant& k)
+// Seek through the record set's prepared statements, for when the engine's
+// statement is not to be had.
+bool CercaPreparata(Recordset::Impl& r, int n, const QVariant& k)
 {
     const qint64 vecchioRowid = r.rowid;
     const auto vecchiaPos = r.pos;
@@ -841,7 +815,7 @@ void Recordset::Seek(const QString& confronto, const QVariant& chiave)
     int esito = CercaDiretto(*d, n, k);
     // Rows written by statements may hold the text without its blanks.
     if (esito == 0 && n == 0 && d->defIndice.tipo == TipoCampo::Text) esito = CercaDiretto(*d, 5, k);
-    if (esito < 0) esito = CercaDalDriver(*d, n, k) ? 1 : 0;
+    if (esito < 0) esito = CercaPreparata(*d, n, k) ? 1 : 0;
     d->noMatch = esito == 0;
 }
 

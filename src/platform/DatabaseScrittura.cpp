@@ -111,17 +111,19 @@ namespace {
 
 std::vector<QVariant> RileggiRiga(Recordset::Impl& r, qint64 rowid, bool* trovata)
 {
-    QSqlQuery q(r.db->Db());
-    q.setForwardOnly(true);
     QStringList cols;
     for (const QString& n : r.nomi) cols << Q(n);
-    Prepara(q, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), Q(r.tabella)));
-    q.bindValue(0, rowid);
-    EseguiQ(q);
+    Istruzione& q = r.Preparata(
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(cols.join(QStringLiteral(", ")), Q(r.tabella)));
+    q.Esegui({rowid});
     std::vector<QVariant> out(r.nomi.size());
-    *trovata = Avanti(q);
+    *trovata = q.Avanti();
     if (*trovata)
-        for (int i = 0; i < int(r.nomi.size()); ++i) out[i] = Letto(r.defs[i], true, q.value(i), q.isNull(i));
+        for (int i = 0; i < int(r.nomi.size()); ++i) {
+            const QVariant v = q.Valore(i);
+            out[i] = Letto(r.defs[i], true, v, !v.isValid());
+        }
+    q.Finisci();
     return out;
 }
 
@@ -158,22 +160,20 @@ void Recordset::Update()
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(Q(r.tabella), cols.join(QStringLiteral(", ")), segni.join(QStringLiteral(", ")));
         }
-        QSqlQuery& q = r.Preparata(sql);
-        for (int i = 0; i < valori.size(); ++i) q.bindValue(i, valori.at(i));
-        EseguiQ(q);
-        rowid = q.lastInsertId().toLongLong();
-        q.finish();
+        Istruzione& q = r.Preparata(sql);
+        q.Esegui(valori);
+        rowid = q.UltimoInserito();
+        q.Finisci();
     } else {
         rowid = r.tipo == TipoRecordset::Tabella ? r.rowid : r.rowids[r.corrente];
         if (!cols.isEmpty()) {
             QStringList set;
             for (const QString& c : cols) set << c + QStringLiteral(" = ?");
             valori << rowid;
-            QSqlQuery& q = r.Preparata(
+            Istruzione& q = r.Preparata(
                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(Q(r.tabella), set.join(QStringLiteral(", "))));
-            for (int i = 0; i < valori.size(); ++i) q.bindValue(i, valori.at(i));
-            EseguiQ(q);
-            q.finish();
+            q.Esegui(valori);
+            q.Finisci();
         }
     }
     const bool aggiunta = r.modo == dbEditAdd;
