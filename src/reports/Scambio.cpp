@@ -216,9 +216,8 @@ bool TestoAgenda(const QByteArray& dati, QString& testo, QString& difetto)
 // A character no agenda text holds: a control character (a binary file, or
 // one in an encoding not recognised), one that stands for bytes that could
 // not be read, or a byte-order mark, right (U+FEFF) or reversed (U+FFFE, no
-// character at all).  The engine takes either at the start of a text for
-// the mark of its byte order: U+FEFF would be dropped, and a text after
-// U+FFFE stored with its bytes swapped.
+// character at all): inside an agenda's text either is the sign of a file
+// joined from pieces of other encodings, whose letters cannot be trusted.
 bool CarattereGuasto(QChar c)
 {
     const char16_t u = c.unicode();
