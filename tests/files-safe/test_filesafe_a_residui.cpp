@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 #include "exchange/BancoScambio.h"
+#include "files-safe/BancoScrittura.h"
 #include "platform/FileNuovo.h"
 #include "shell/frmCopia.h"
 #include "support/BancoAvvio.h"
@@ -37,37 +38,6 @@ using namespace obx;
 using namespace obx::test;
 
 namespace {
-
-// The mark of every provisional file the program writes.
-const QString kProvvisorio = QStringLiteral(".obx~parziale");
-
-struct Fase {
-    const char* nome;
-    FaseScrittura fase;
-    int errore;
-    const char* perche;  // the reason the operator reads; "%1": the provisional file
-};
-const Fase kFasi[] = {
-    {"creazione", FaseScrittura::Creazione, EACCES, "impossibile creare il file provvisorio %1: permesso negato"},
-    {"scrittura", FaseScrittura::Scrittura, ENOSPC, "scrittura interrotta: spazio esaurito sul disco"},
-    {"sincronizzazione", FaseScrittura::Sincronia, EIO,
-     "registrazione sul disco non riuscita: errore di lettura/scrittura del disco"},
-    {"chiusura", FaseScrittura::Chiusura, EDQUOT, "chiusura del file non riuscita: quota del disco esaurita"},
-    {"sostituzione", FaseScrittura::Sostituzione, EROFS, "sostituzione del file non riuscita: disco di sola lettura"},
-};
-
-QString Perche(const Fase& f, const QString& provvisorio)
-{
-    return QString::fromUtf8(f.perche).replace(QStringLiteral("%1"), provvisorio);
-}
-
-// A fault in one step, for the life of the object.
-struct GuastoIn {
-    explicit GuastoIn(GuastoScrittura g) { ImpostaGuastoScrittura(std::move(g)); }
-    ~GuastoIn() { ImpostaGuastoScrittura({}); }
-    GuastoIn(const GuastoIn&) = delete;
-    GuastoIn& operator=(const GuastoIn&) = delete;
-};
 
 // Runs lavoro in a child process killed the moment its writer reaches the
 // step fase: what is left on the disk is what a kill there leaves.  True
