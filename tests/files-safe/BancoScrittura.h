@@ -1,10 +1,20 @@
 // What the tests of the program's writers share: the mark of the
-// provisional files, a fault injected in one step of a write, and the steps
-// with the fault each gets and the reason the operator reads for it.
+// provisional files, a fault injected in one step of a write, the steps
+// with the fault each gets and the reason the operator reads for it, a
+// write killed at one step, and what a file or a folder holds.
 #pragma once
 
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <cerrno>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 #include "platform/FileNuovo.h"
@@ -40,6 +50,52 @@ inline const Fase kFasi[] = {
 inline QString Perche(const Fase& f, const QString& provvisorio)
 {
     return QString::fromUtf8(f.perche).replace(QStringLiteral("%1"), provvisorio);
+}
+
+// Runs lavoro in a child process killed the moment its writer reaches the
+// step fase: what is left on the disk is what a kill there leaves.  True
+// when the child was killed there.
+inline bool UccisoA(FaseScrittura fase, const std::function<void()>& lavoro)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ImpostaGuastoScrittura([fase](FaseScrittura f, const QString&) {
+            if (f == fase) ::raise(SIGKILL);
+            return 0;
+        });
+        lavoro();
+        ::_exit(0);
+    }
+    int stato = 0;
+    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid) return false;
+    return WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL;
+}
+
+// What a file holds; "(mancante)" when it cannot be read.
+inline QByteArray Leggi(const QString& percorso)
+{
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(mancante)");
+}
+
+// Everything in a folder, hidden files and links included, with what each
+// holds ("-> target" for a link, "(cartella)" for a folder, "(speciale)"
+// for a fifo, a socket or a device, which are not read).
+inline std::map<QString, QByteArray> Contenuto(const QString& cartella)
+{
+    std::map<QString, QByteArray> m;
+    for (const QFileInfo& fi :
+         QDir(cartella).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (fi.isSymLink())
+            m[fi.fileName()] = "-> " + QFile::encodeName(fi.symLinkTarget());
+        else if (fi.isDir())
+            m[fi.fileName()] = "(cartella)";
+        else if (!fi.isFile())
+            m[fi.fileName()] = "(speciale)";
+        else
+            m[fi.fileName()] = Leggi(fi.absoluteFilePath());
+    }
+    return m;
 }
 
 }  // namespace obx::test

@@ -21,9 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <functional>
-#include <map>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,25 +37,6 @@ using namespace obx::test;
 
 namespace {
 
-// Runs lavoro in a child process killed the moment its writer reaches the
-// step fase: what is left on the disk is what a kill there leaves.  True
-// when the child was killed there.
-bool UccisoA(FaseScrittura fase, const std::function<void()>& lavoro)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ImpostaGuastoScrittura([fase](FaseScrittura f, const QString&) {
-            if (f == fase) ::raise(SIGKILL);
-            return 0;
-        });
-        lavoro();
-        ::_exit(0);
-    }
-    int stato = 0;
-    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid) return false;
-    return WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL;
-}
-
 // Runs lavoro in another process, as another instance of the program
 // would, and waits for its end.
 void InAltroProcesso(const std::function<void()>& lavoro)
@@ -71,29 +50,6 @@ void InAltroProcesso(const std::function<void()>& lavoro)
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-}
-
-QByteArray Leggi(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(mancante)");
-}
-
-// Everything in a folder, hidden files and links included, with what each
-// holds ("-> target" for a link, "(cartella)" for a folder).
-std::map<QString, QByteArray> Contenuto(const QString& cartella)
-{
-    std::map<QString, QByteArray> m;
-    for (const QFileInfo& fi :
-         QDir(cartella).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (fi.isSymLink())
-            m[fi.fileName()] = "-> " + QFile::encodeName(fi.symLinkTarget());
-        else if (fi.isDir())
-            m[fi.fileName()] = "(cartella)";
-        else
-            m[fi.fileName()] = Leggi(fi.absoluteFilePath());
-    }
-    return m;
 }
 
 // A name of exactly `byte` bytes in UTF-8, of the letter given repeated,
