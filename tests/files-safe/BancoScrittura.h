@@ -1,14 +1,18 @@
 // What the tests of the program's writers share: the mark of the
 // provisional files, a fault injected in one step of a write, the steps
 // with the fault each gets and the reason the operator reads for it, a
-// write killed at one step, and what a file or a folder holds.
+// write killed at one step, what a file or a folder holds, and the
+// fixture of their tests: the archive of the exchange tests, with every
+// fault and the printer's file cleared at the end.
 #pragma once
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QString>
+#include <QStringList>
 #include <cerrno>
 #include <csignal>
 #include <functional>
@@ -17,7 +21,9 @@
 #include <unistd.h>
 #include <utility>
 
+#include "exchange/BancoScambio.h"
 #include "platform/FileNuovo.h"
+#include "reports/Stampa.h"
 
 namespace obx::test {
 
@@ -97,5 +103,30 @@ inline std::map<QString, QByteArray> Contenuto(const QString& cartella)
     }
     return m;
 }
+
+class BancoScrittura : public BancoScambio {
+protected:
+    void TearDown() override
+    {
+        ImpostaGuastoScrittura({});
+        Stampante().setOutputFileName(QString());
+        BancoScambio::TearDown();
+    }
+
+    // The names in the archive's folder, hidden files and links included.
+    QStringList Cartella() const
+    {
+        return QDir(archivio->Cartella())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // Fresh dialogs: what one step left unanswered is told once, not
+    // carried into the next.
+    void NuovaUI()
+    {
+        ui.reset();
+        ui = std::make_unique<ScriptedUI>();
+    }
+};
 
 }  // namespace obx::test

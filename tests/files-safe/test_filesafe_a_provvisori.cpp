@@ -62,30 +62,17 @@ const std::pair<const char*, const char*> kDellOperatore[] = {
     {"arch.db.obx~parziale~", "SQLite format 3"},
 };
 
-class Provvisori : public BancoScambio {
+class Provvisori : public BancoScrittura {
 protected:
     void SetUp() override
     {
-        BancoScambio::SetUp();
+        BancoScrittura::SetUp();
         if (HasFatalFailure()) return;
         UnVoto();
         for (const auto& [nome, dati] : kDellOperatore) File(QString::fromLatin1(nome), dati);
         // A folder that bears the mark of a print's leftover.
         ASSERT_TRUE(QDir(archivio->Cartella()).mkdir(QStringLiteral("atti.pdf.obx~parziale")));
     }
-    void TearDown() override
-    {
-        ImpostaGuastoScrittura({});
-        Stampante().setOutputFileName(QString());
-        BancoScambio::TearDown();
-    }
-
-    void NuovaUI()
-    {
-        ui.reset();
-        ui = std::make_unique<ScriptedUI>();
-    }
-
     // A print of one line to the PDF file given.
     static void Stampa(const QString& pdf)
     {

@@ -62,25 +62,18 @@ QString NomeLungo(const QString& lettera, int byte, const QString& estensione)
     return nome + estensione;
 }
 
-class Residui : public BancoScambio {
+class Residui : public BancoScrittura {
 protected:
     void SetUp() override
     {
-        BancoScambio::SetUp();
+        BancoScrittura::SetUp();
         if (HasFatalFailure()) return;
         UnVoto();
     }
     void TearDown() override
     {
-        ImpostaGuastoScrittura({});
         if (montato) ::umount2(QFile::encodeName(disco->path()).constData(), MNT_DETACH);
-        BancoScambio::TearDown();
-    }
-
-    void NuovaUI()
-    {
-        ui.reset();
-        ui = std::make_unique<ScriptedUI>();
+        BancoScrittura::TearDown();
     }
 
     // A tmpfs of the size given, mounted for the test; false when this

@@ -25,36 +25,13 @@ using namespace obx::test;
 
 namespace {
 
-class Guasti : public BancoScambio {
+class Guasti : public BancoScrittura {
 protected:
     void SetUp() override
     {
-        BancoScambio::SetUp();
+        BancoScrittura::SetUp();
         if (HasFatalFailure()) return;
         UnVoto();
-    }
-    void TearDown() override
-    {
-        ImpostaGuastoScrittura({});
-        Stampante().setOutputFileName(QString());
-        BancoScambio::TearDown();
-    }
-
-    QStringList Cartella() const
-    {
-        return QDir(archivio->Cartella())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
-    static QByteArray Leggi(const QString& percorso)
-    {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(mancante)");
-    }
-
-    void NuovaUI()
-    {
-        ui.reset();
-        ui = std::make_unique<ScriptedUI>();
     }
 };
 
