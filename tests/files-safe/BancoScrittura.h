@@ -2,8 +2,8 @@
 // provisional files, a fault injected in one step of a write, the steps
 // with the fault each gets and the reason the operator reads for it, a
 // write killed at one step, what a file or a folder holds, and the
-// fixture of their tests: the archive of the exchange tests, with every
-// fault and the printer's file cleared at the end.
+// fixture of their tests: the archive of the exchange tests, a small disk
+// to fill, every fault and the printer's file cleared at the end.
 #pragma once
 
 #include <QByteArray>
@@ -13,10 +13,14 @@
 #include <QPrinter>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <functional>
 #include <map>
+#include <memory>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -110,6 +114,7 @@ protected:
     {
         ImpostaGuastoScrittura({});
         Stampante().setOutputFileName(QString());
+        if (montato) ::umount2(QFile::encodeName(disco->path()).constData(), MNT_DETACH);
         BancoScambio::TearDown();
     }
 
@@ -127,6 +132,33 @@ protected:
         ui.reset();
         ui = std::make_unique<ScriptedUI>();
     }
+
+    // A tmpfs of the size given, mounted for the test; false when this
+    // machine does not let the test mount one.
+    bool Monta(int kb)
+    {
+        disco = std::make_unique<QTemporaryDir>();
+        const QByteArray opzioni = "size=" + QByteArray::number(kb) + "k";
+        montato = disco->isValid() &&
+                  ::mount("tmpfs", QFile::encodeName(disco->path()).constData(), "tmpfs", 0, opzioni.constData()) == 0;
+        return montato;
+    }
+    QString SulDisco(const QString& nome) const { return disco->path() + u'/' + nome; }
+
+    // Fills the disk but for about libero bytes.
+    void Riempie(qint64 libero)
+    {
+        QFile f(SulDisco(QStringLiteral("riempitivo")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray blocco(4096, 'x');
+        while (f.write(blocco) == blocco.size()) {
+        }
+        f.close();
+        ASSERT_TRUE(f.resize(std::max<qint64>(0, f.size() - libero)));
+    }
+
+    std::unique_ptr<QTemporaryDir> disco;
+    bool montato = false;
 };
 
 }  // namespace obx::test

@@ -70,36 +70,6 @@ protected:
         if (HasFatalFailure()) return;
         UnVoto();
     }
-    void TearDown() override
-    {
-        if (montato) ::umount2(QFile::encodeName(disco->path()).constData(), MNT_DETACH);
-        BancoScrittura::TearDown();
-    }
-
-    // A tmpfs of the size given, mounted for the test; false when this
-    // machine does not let the test mount one.
-    bool Monta(int kb)
-    {
-        disco = std::make_unique<QTemporaryDir>();
-        const QByteArray opzioni = "size=" + QByteArray::number(kb) + "k";
-        montato = disco->isValid() &&
-                  ::mount("tmpfs", QFile::encodeName(disco->path()).constData(), "tmpfs", 0, opzioni.constData()) == 0;
-        return montato;
-    }
-    // Fills the disk but for libero bytes.
-    void Riempie(qint64 libero)
-    {
-        QFile f(disco->path() + QStringLiteral("/riempitivo"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray blocco(4096, 'x');
-        while (f.write(blocco) == blocco.size()) {
-        }
-        f.close();
-        ASSERT_TRUE(f.resize(std::max<qint64>(0, f.size() - libero)));
-    }
-
-    std::unique_ptr<QTemporaryDir> disco;
-    bool montato = false;
 };
 
 // A write of the configuration killed at each step: the file holds the
