@@ -119,13 +119,7 @@ public:
                 if (iVotiRicevuti < attesi) return false;
                 if (durante) durante();
                 chiuso = true;
-                if (annulla) {
-                    f->cmdVoto_Click(1);
-                    return true;
-                }
-                if ((oVoto.ModoApertura() & (kVotoProva | kVotoAppello)) == 0 && f->lstVotanti()->ListCount() > 0)
-                    (*ui)->AttendiMsg(QStringLiteral("Confermi chiusura votazione ?"), vbOK);
-                f->cmdVoto_Click(3);
+                ChiudeOAnnulla(f, annulla);
                 return true;
             },
             pulsante);

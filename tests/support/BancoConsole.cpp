@@ -175,6 +175,17 @@ void BancoConsole::ChiudeConConferma(frmCons* f, const std::function<void()>& pr
     f->cmdVoto_Click(3);
 }
 
+void BancoConsole::ChiudeOAnnulla(frmCons* f, bool annulla)
+{
+    if (annulla) {
+        f->cmdVoto_Click(1);
+        return;
+    }
+    if ((oVoto.ModoApertura() & (kVotoProva | kVotoAppello)) == 0 && f->lstVotanti()->ListCount() > 0)
+        (*ui)->AttendiMsg(QStringLiteral("Confermi chiusura votazione ?"), vbOK);
+    f->cmdVoto_Click(3);
+}
+
 void BancoConsole::Riattiva(frmCons* f)
 {
     f->activateWindow();

@@ -64,6 +64,10 @@ protected:
     // console asks while somebody present has not voted (an earlier close
     // may have sent the non-voters out already); prima runs just before.
     void ChiudeConConferma(frmCons* f, const std::function<void()>& prima = {});
+    // Ends the running vote as the operator does: "Annulla" when annulla,
+    // else "Chiusura", confirming the question the console asks of a vote
+    // (not a test nor a roll call) while somebody present has not voted.
+    void ChiudeOAnnulla(frmCons* f, bool annulla);
 
     std::unique_ptr<ArchivioProva> archivio;
     std::unique_ptr<ScriptedUI> ui;
