@@ -21,10 +21,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -32,6 +30,7 @@
 #include <unistd.h>
 
 #include "exchange/BancoScambio.h"
+#include "files-safe/BancoScrittura.h"
 #include "platform/FileNuovo.h"
 #include "platform/Servizi.h"
 #include "reports/Stampa.h"
@@ -41,52 +40,6 @@ using namespace obx;
 using namespace obx::test;
 
 namespace {
-
-const QString kProvvisorio = QStringLiteral(".obx~parziale");
-
-QByteArray Leggi(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(mancante)");
-}
-
-// Everything in a folder, hidden files and links included, with what each
-// holds ("-> target" for a link, "(cartella)" for a folder).
-std::map<QString, QByteArray> Contenuto(const QString& cartella)
-{
-    std::map<QString, QByteArray> m;
-    for (const QFileInfo& fi :
-         QDir(cartella).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (fi.isSymLink())
-            m[fi.fileName()] = "-> " + QFile::encodeName(fi.symLinkTarget());
-        else if (fi.isDir())
-            m[fi.fileName()] = "(cartella)";
-        else if (!fi.isFile())
-            m[fi.fileName()] = "(speciale)";
-        else
-            m[fi.fileName()] = Leggi(fi.absoluteFilePath());
-    }
-    return m;
-}
-
-// Runs lavoro in a child process killed the moment its writer reaches the
-// step fase: what is left on the disk is what a kill there leaves.  True
-// when the child was killed there.
-bool UccisoA(FaseScrittura fase, const std::function<void()>& lavoro)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ImpostaGuastoScrittura([fase](FaseScrittura f, const QString&) {
-            if (f == fase) ::raise(SIGKILL);
-            return 0;
-        });
-        lavoro();
-        ::_exit(0);
-    }
-    int stato = 0;
-    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid) return false;
-    return WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL;
-}
 
 // The operator's own files beside the written ones: the names the program
 // used before for its provisional files, and names that differ from its
@@ -109,30 +62,17 @@ const std::pair<const char*, const char*> kDellOperatore[] = {
     {"arch.db.obx~parziale~", "SQLite format 3"},
 };
 
-class Provvisori : public BancoScambio {
+class Provvisori : public BancoScrittura {
 protected:
     void SetUp() override
     {
-        BancoScambio::SetUp();
+        BancoScrittura::SetUp();
         if (HasFatalFailure()) return;
         UnVoto();
         for (const auto& [nome, dati] : kDellOperatore) File(QString::fromLatin1(nome), dati);
         // A folder that bears the mark of a print's leftover.
         ASSERT_TRUE(QDir(archivio->Cartella()).mkdir(QStringLiteral("atti.pdf.obx~parziale")));
     }
-    void TearDown() override
-    {
-        ImpostaGuastoScrittura({});
-        Stampante().setOutputFileName(QString());
-        BancoScambio::TearDown();
-    }
-
-    void NuovaUI()
-    {
-        ui.reset();
-        ui = std::make_unique<ScriptedUI>();
-    }
-
     // A print of one line to the PDF file given.
     static void Stampa(const QString& pdf)
     {

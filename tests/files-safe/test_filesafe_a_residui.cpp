@@ -21,14 +21,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <functional>
-#include <map>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "exchange/BancoScambio.h"
+#include "files-safe/BancoScrittura.h"
 #include "platform/FileNuovo.h"
 #include "shell/frmCopia.h"
 #include "support/BancoAvvio.h"
@@ -37,56 +36,6 @@ using namespace obx;
 using namespace obx::test;
 
 namespace {
-
-// The mark of every provisional file the program writes.
-const QString kProvvisorio = QStringLiteral(".obx~parziale");
-
-struct Fase {
-    const char* nome;
-    FaseScrittura fase;
-    int errore;
-    const char* perche;  // the reason the operator reads; "%1": the provisional file
-};
-const Fase kFasi[] = {
-    {"creazione", FaseScrittura::Creazione, EACCES, "impossibile creare il file provvisorio %1: permesso negato"},
-    {"scrittura", FaseScrittura::Scrittura, ENOSPC, "scrittura interrotta: spazio esaurito sul disco"},
-    {"sincronizzazione", FaseScrittura::Sincronia, EIO,
-     "registrazione sul disco non riuscita: errore di lettura/scrittura del disco"},
-    {"chiusura", FaseScrittura::Chiusura, EDQUOT, "chiusura del file non riuscita: quota del disco esaurita"},
-    {"sostituzione", FaseScrittura::Sostituzione, EROFS, "sostituzione del file non riuscita: disco di sola lettura"},
-};
-
-QString Perche(const Fase& f, const QString& provvisorio)
-{
-    return QString::fromUtf8(f.perche).replace(QStringLiteral("%1"), provvisorio);
-}
-
-// A fault in one step, for the life of the object.
-struct GuastoIn {
-    explicit GuastoIn(GuastoScrittura g) { ImpostaGuastoScrittura(std::move(g)); }
-    ~GuastoIn() { ImpostaGuastoScrittura({}); }
-    GuastoIn(const GuastoIn&) = delete;
-    GuastoIn& operator=(const GuastoIn&) = delete;
-};
-
-// Runs lavoro in a child process killed the moment its writer reaches the
-// step fase: what is left on the disk is what a kill there leaves.  True
-// when the child was killed there.
-bool UccisoA(FaseScrittura fase, const std::function<void()>& lavoro)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ImpostaGuastoScrittura([fase](FaseScrittura f, const QString&) {
-            if (f == fase) ::raise(SIGKILL);
-            return 0;
-        });
-        lavoro();
-        ::_exit(0);
-    }
-    int stato = 0;
-    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid) return false;
-    return WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL;
-}
 
 // Runs lavoro in another process, as another instance of the program
 // would, and waits for its end.
@@ -103,29 +52,6 @@ void InAltroProcesso(const std::function<void()>& lavoro)
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
 }
 
-QByteArray Leggi(const QString& percorso)
-{
-    QFile f(percorso);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(mancante)");
-}
-
-// Everything in a folder, hidden files and links included, with what each
-// holds ("-> target" for a link, "(cartella)" for a folder).
-std::map<QString, QByteArray> Contenuto(const QString& cartella)
-{
-    std::map<QString, QByteArray> m;
-    for (const QFileInfo& fi :
-         QDir(cartella).entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        if (fi.isSymLink())
-            m[fi.fileName()] = "-> " + QFile::encodeName(fi.symLinkTarget());
-        else if (fi.isDir())
-            m[fi.fileName()] = "(cartella)";
-        else
-            m[fi.fileName()] = Leggi(fi.absoluteFilePath());
-    }
-    return m;
-}
-
 // A name of exactly `byte` bytes in UTF-8, of the letter given repeated,
 // ending with estensione.
 QString NomeLungo(const QString& lettera, int byte, const QString& estensione)
@@ -136,51 +62,14 @@ QString NomeLungo(const QString& lettera, int byte, const QString& estensione)
     return nome + estensione;
 }
 
-class Residui : public BancoScambio {
+class Residui : public BancoScrittura {
 protected:
     void SetUp() override
     {
-        BancoScambio::SetUp();
+        BancoScrittura::SetUp();
         if (HasFatalFailure()) return;
         UnVoto();
     }
-    void TearDown() override
-    {
-        ImpostaGuastoScrittura({});
-        if (montato) ::umount2(QFile::encodeName(disco->path()).constData(), MNT_DETACH);
-        BancoScambio::TearDown();
-    }
-
-    void NuovaUI()
-    {
-        ui.reset();
-        ui = std::make_unique<ScriptedUI>();
-    }
-
-    // A tmpfs of the size given, mounted for the test; false when this
-    // machine does not let the test mount one.
-    bool Monta(int kb)
-    {
-        disco = std::make_unique<QTemporaryDir>();
-        const QByteArray opzioni = "size=" + QByteArray::number(kb) + "k";
-        montato = disco->isValid() &&
-                  ::mount("tmpfs", QFile::encodeName(disco->path()).constData(), "tmpfs", 0, opzioni.constData()) == 0;
-        return montato;
-    }
-    // Fills the disk but for libero bytes.
-    void Riempie(qint64 libero)
-    {
-        QFile f(disco->path() + QStringLiteral("/riempitivo"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray blocco(4096, 'x');
-        while (f.write(blocco) == blocco.size()) {
-        }
-        f.close();
-        ASSERT_TRUE(f.resize(std::max<qint64>(0, f.size() - libero)));
-    }
-
-    std::unique_ptr<QTemporaryDir> disco;
-    bool montato = false;
 };
 
 // A write of the configuration killed at each step: the file holds the

@@ -18,11 +18,11 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include "exchange/BancoScambio.h"
+#include "files-safe/BancoScrittura.h"
 #include "reports/Stampa.h"
 
 using namespace obx;
@@ -30,45 +30,8 @@ using namespace obx::test;
 
 namespace {
 
-class Disco : public BancoScambio {
+class Disco : public BancoScrittura {
 protected:
-    void TearDown() override
-    {
-        Stampante().setOutputFileName(QString());
-        if (montato) ::umount2(QFile::encodeName(disco->path()).constData(), MNT_DETACH);
-        BancoScambio::TearDown();
-    }
-
-    // A tmpfs of the size given, mounted for the test; false when this
-    // machine does not let the test mount one.
-    bool Monta(int kb)
-    {
-        disco = std::make_unique<QTemporaryDir>();
-        const QByteArray opzioni = "size=" + QByteArray::number(kb) + "k";
-        montato = disco->isValid() &&
-                  ::mount("tmpfs", QFile::encodeName(disco->path()).constData(), "tmpfs", 0, opzioni.constData()) == 0;
-        return montato;
-    }
-    QString SulDisco(const QString& nome) const { return disco->path() + u'/' + nome; }
-
-    // Fills the disk but for about libero bytes.
-    void Riempie(qint64 libero)
-    {
-        QFile f(SulDisco(QStringLiteral("riempitivo")));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray blocco(4096, 'x');
-        while (f.write(blocco) == blocco.size()) {
-        }
-        f.close();
-        ASSERT_TRUE(f.resize(std::max<qint64>(0, f.size() - libero)));
-    }
-
-    static QByteArray Leggi(const QString& percorso)
-    {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     // A report of some pages to the file.
     static void Stampa(const QString& file)
     {
@@ -80,9 +43,6 @@ protected:
         }
         FineStampa();
     }
-
-    std::unique_ptr<QTemporaryDir> disco;
-    bool montato = false;
 };
 
 TEST_F(Disco, APdfCutShortNeverReplacesTheEarlierFileAndSaysWhy)

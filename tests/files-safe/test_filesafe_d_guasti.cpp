@@ -13,9 +13,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
-#include <cerrno>
 
 #include "exchange/BancoScambio.h"
+#include "files-safe/BancoScrittura.h"
 #include "platform/FileNuovo.h"
 #include "reports/Stampa.h"
 #include "shell/frmCopia.h"
@@ -25,68 +25,13 @@ using namespace obx::test;
 
 namespace {
 
-// A fault in one step, for the life of the object.
-struct GuastoIn {
-    explicit GuastoIn(GuastoScrittura g) { ImpostaGuastoScrittura(std::move(g)); }
-    ~GuastoIn() { ImpostaGuastoScrittura({}); }
-    GuastoIn(const GuastoIn&) = delete;
-    GuastoIn& operator=(const GuastoIn&) = delete;
-};
-
-struct Fase {
-    const char* nome;
-    FaseScrittura fase;
-    int errore;
-    const char* perche;  // the reason the operator reads
-};
-// "%1" stands for the provisional file.
-const Fase kFasi[] = {
-    {"creazione", FaseScrittura::Creazione, EACCES, "impossibile creare il file provvisorio %1: permesso negato"},
-    {"scrittura", FaseScrittura::Scrittura, ENOSPC, "scrittura interrotta: spazio esaurito sul disco"},
-    {"sincronizzazione", FaseScrittura::Sincronia, EIO,
-     "registrazione sul disco non riuscita: errore di lettura/scrittura del disco"},
-    {"chiusura", FaseScrittura::Chiusura, EDQUOT, "chiusura del file non riuscita: quota del disco esaurita"},
-    {"sostituzione", FaseScrittura::Sostituzione, EROFS, "sostituzione del file non riuscita: disco di sola lettura"},
-};
-
-// The mark of every provisional file the program writes.
-const QString kProvvisorio = QStringLiteral(".obx~parziale");
-
-QString Perche(const Fase& f, const QString& provvisorio)
-{
-    return QString::fromUtf8(f.perche).replace(QStringLiteral("%1"), provvisorio);
-}
-
-class Guasti : public BancoScambio {
+class Guasti : public BancoScrittura {
 protected:
     void SetUp() override
     {
-        BancoScambio::SetUp();
+        BancoScrittura::SetUp();
         if (HasFatalFailure()) return;
         UnVoto();
-    }
-    void TearDown() override
-    {
-        ImpostaGuastoScrittura({});
-        Stampante().setOutputFileName(QString());
-        BancoScambio::TearDown();
-    }
-
-    QStringList Cartella() const
-    {
-        return QDir(archivio->Cartella())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
-    static QByteArray Leggi(const QString& percorso)
-    {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(mancante)");
-    }
-
-    void NuovaUI()
-    {
-        ui.reset();
-        ui = std::make_unique<ScriptedUI>();
     }
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "exchange/BancoScambio.h"
+#include "files-safe/BancoScrittura.h"
 #include "platform/FileNuovo.h"
 #include "reports/Stampa.h"
 
@@ -32,11 +33,11 @@ const Intruso kIntrusi[] = {{"un altro file", false}, {"un collegamento a un alt
 const QByteArray kAltro = "scritto da un altro\r\n";
 const QByteArray kBersaglio = "un file dell'operatore\r\n";
 
-class Scambiato : public BancoScambio {
+class Scambiato : public BancoScrittura {
 protected:
     void SetUp() override
     {
-        BancoScambio::SetUp();
+        BancoScrittura::SetUp();
         if (HasFatalFailure()) return;
         UnVoto();
         GestisceConfig(false);
@@ -44,24 +45,6 @@ protected:
         ASSERT_TRUE(QDir(archivio->Cartella()).mkdir(QStringLiteral("fuori")));
         File(QStringLiteral("bersaglio.txt"), kBersaglio);
     }
-    void TearDown() override
-    {
-        ImpostaGuastoScrittura({});
-        Stampante().setOutputFileName(QString());
-        BancoScambio::TearDown();
-    }
-
-    QStringList Cartella() const
-    {
-        return QDir(archivio->Cartella())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
-    static QByteArray Leggi(const QString& percorso)
-    {
-        QFile f(percorso);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(mancante)");
-    }
-
     // The intruder is made aside, in "fuori", and then renamed over the
     // provisional file in one step, as another program would swap it.
     void PreparaIntruso(const Intruso& i)
@@ -113,12 +96,6 @@ protected:
         }
         EXPECT_EQ(Leggi(Percorso(QStringLiteral("bersaglio.txt"))), kBersaglio);
         QFile::remove(provvisorio);
-    }
-
-    void NuovaUI()
-    {
-        ui.reset();
-        ui = std::make_unique<ScriptedUI>();
     }
 };
 

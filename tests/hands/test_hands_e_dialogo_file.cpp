@@ -7,38 +7,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/Dialoghi.h"
+#include "support/DialogoFileProva.h"
 #include "support/QtApp.h"
 
 using namespace obx;
-
-namespace {
-
-void Invio(QWidget* w)
-{
-    QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(w, &giu);
-    QKeyEvent su(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(w, &su);
-    QApplication::processEvents();
-}
-
-// Typed at the cursor, as the keyboard does.
-void Digita(QLineEdit* e, const QString& testo)
-{
-    e->setFocus();
-    e->insert(testo);
-    QApplication::processEvents();
-}
-
-std::string Normale(const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()).toStdString(); }
-
-}  // namespace
+using test::Digita;
+using test::Invio;
+using test::Mostra;
+using test::Normale;
 
 TEST(DialogoFileArchivio, AFolderTypedAndConfirmedIsEnteredThenTheNameTypedNextIsInIt)
 {
@@ -61,9 +42,7 @@ TEST(DialogoFileArchivio, AFolderTypedAndConfirmedIsEnteredThenTheNameTypedNextI
         SCOPED_TRACE(c.nome);
         const auto dlg = DialogoFile(QStringLiteral("Selezione Archivio di Riferimento"), d.path(),
                                      QStringLiteral("Archivio (*.db)"), c.modo);
-        dlg->show();
-        QApplication::setActiveWindow(dlg.get());
-        auto* nome = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* nome = Mostra(dlg.get());
         ASSERT_TRUE(nome);
         Digita(nome, c.cartella);
         Invio(nome);
@@ -90,9 +69,7 @@ TEST(DialogoFileArchivio, AFileNameIsTakenAsBefore)
     QFile(d.path() + QStringLiteral("/aula.db")).open(QIODevice::WriteOnly);
     const auto dlg = DialogoFile(QStringLiteral("Selezione Archivio di Riferimento"), d.path(),
                                  QStringLiteral("Archivio (*.db)"), ModoFile::ApriOCrea);
-    dlg->show();
-    QApplication::setActiveWindow(dlg.get());
-    auto* nome = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* nome = Mostra(dlg.get());
     ASSERT_TRUE(nome);
     Digita(nome, QStringLiteral("aula.db"));
     Invio(nome);

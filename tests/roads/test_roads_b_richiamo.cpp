@@ -12,7 +12,6 @@
 
 #include "console/Spoglio.h"
 #include "console/frmCons.h"
-#include "platform/Albero.h"
 #include "platform/Database.h"
 #include "platform/Elenchi.h"
 #include "platform/Testo.h"
@@ -161,12 +160,7 @@ TEST_P(RoadsBRichiamo, TheRecallShowsTheActsValidVote)
         EXPECT_EQ(righe[i].nota.size(), 120) << i;
     }
 
-    NodoAlbero* n = f->oAlbero().Find(QStringLiteral("B1\\"));
-    ASSERT_NE(n, nullptr);
-    ASSERT_EQ(n->Tag().mid(2, 1), QStringLiteral("V"));
-    f->oAlbero().SetSelectedItem(n);
-    iFavorevoli = iContrari = iAstenuti = -1;
-    f->cmdServizio_Click(5);
+    ASSERT_NO_FATAL_FAILURE(RichiamaVotoAtto(f));
     EXPECT_EQ(iFavorevoli, s.si);
     EXPECT_EQ(iContrari, s.no);
     EXPECT_EQ(iAstenuti, s.astenuti);

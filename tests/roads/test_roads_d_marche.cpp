@@ -15,7 +15,6 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/Albero.h"
 #include "platform/Elenchi.h"
 #include "platform/Testo.h"
 #include "reports/Scambio.h"
@@ -119,13 +118,7 @@ public:
                 if (iVotiRicevuti < attesi) return false;
                 if (durante) durante();
                 chiuso = true;
-                if (annulla) {
-                    f->cmdVoto_Click(1);
-                    return true;
-                }
-                if ((oVoto.ModoApertura() & (kVotoProva | kVotoAppello)) == 0 && f->lstVotanti()->ListCount() > 0)
-                    (*ui)->AttendiMsg(QStringLiteral("Confermi chiusura votazione ?"), vbOK);
-                f->cmdVoto_Click(3);
+                ChiudeOAnnulla(f, annulla);
                 return true;
             },
             pulsante);
@@ -263,12 +256,7 @@ TEST_P(RoadsDMarche, EveryReaderTakesTheValidRowsAndOnlyThem)
 
     // The recall of the act's vote (laws mode) shows its latest valid vote.
     if (s.assemblea == 4) {
-        NodoAlbero* n = f->oAlbero().Find(QStringLiteral("B1\\"));
-        ASSERT_NE(n, nullptr);
-        ASSERT_EQ(n->Tag().mid(2, 1), QStringLiteral("V"));
-        f->oAlbero().SetSelectedItem(n);
-        iFavorevoli = iContrari = iAstenuti = -1;
-        f->cmdServizio_Click(5);
+        ASSERT_NO_FATAL_FAILURE(RichiamaVotoAtto(f));
         EXPECT_EQ(iFavorevoli, valide.back().favorevoli);
         EXPECT_EQ(iContrari, valide.back().contrari);
         EXPECT_EQ(iAstenuti, valide.back().astenuti);

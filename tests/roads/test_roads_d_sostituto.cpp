@@ -36,11 +36,6 @@ struct Caso {
 };
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 
-struct Riga {
-    int presenti = 0, favorevoli = 0, contrari = 0, astenuti = 0;
-    QString voti, votanti;
-};
-
 class SostitutoSulVotatore : public BancoVotoSim, public ::testing::WithParamInterface<Caso> {
 public:
     using BancoVotoSim::f;
@@ -134,32 +129,14 @@ public:
     {
         ScegliVoto(lettera);
         if (lettera == u'A') (*ui)->AttendiMsg(QStringLiteral("Confermi Votazione di Appello ?"), vbYes);
-        const size_t righe = Righe().size();
+        const size_t righe = Voti().size();
         VotaATurni({{Tasti("yes", "yes"), InAula(), {}}});
-        const auto r = Righe();
+        const auto r = Voti();
         ASSERT_EQ(r.size(), righe + 1);
         EXPECT_EQ(r.back().voti.count(u'+'), InAula()) << r.back().voti.toStdString();
         EXPECT_EQ(r.back().voti.at(kSostituto - 1), u'+');
         EXPECT_EQ(r.back().voti.at(kSostituito - 1), Esce() ? u'0' : u'+');
         EXPECT_EQ(iPresenti, InAula());
-    }
-
-    static std::vector<Riga> Righe()
-    {
-        std::vector<Riga> v;
-        Recordset rs = dbArchivio.OpenQuery(QStringLiteral("SELECT * FROM ") + cTabelle[4] +
-                                            QStringLiteral(" ORDER BY lCodiceVT;"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Riga r;
-            r.presenti = rs.Field(QStringLiteral("iPresentiVT")).toInt();
-            r.favorevoli = rs.Field(QStringLiteral("iFavorevoliVT")).toInt();
-            r.contrari = rs.Field(QStringLiteral("iContrariVT")).toInt();
-            r.astenuti = rs.Field(QStringLiteral("iAstenutiVT")).toInt();
-            r.voti = rs.Field(QStringLiteral("cVotiVT")).toString();
-            r.votanti = rs.Field(QStringLiteral("cVotantiVT")).toString();
-            v.push_back(r);
-        }
-        return v;
     }
 };
 
@@ -196,11 +173,11 @@ TEST_P(SostitutoSulVotatore, VotesOnTheUnitHeTookOver)
     ScegliArgomento();
     ScegliVoto(u'P');
     ASSERT_FALSE(HasFatalFailure());
-    const size_t righe = Righe().size();
+    const size_t righe = Voti().size();
     VotaATurni({{Tasti("yes", "no"), InAula(), {}}});
-    const auto r = Righe();
+    const auto r = Voti();
     ASSERT_EQ(r.size(), righe + 1);
-    const Riga& v = r.back();
+    const RigaVoto& v = r.back();
     EXPECT_EQ(v.presenti, InAula());
     EXPECT_EQ(v.favorevoli, InAula() - 1);
     EXPECT_EQ(v.contrari, 1);

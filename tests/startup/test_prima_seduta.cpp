@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -17,33 +16,18 @@
 
 #include "platform/Dialoghi.h"
 #include "support/BancoAvvio.h"
+#include "support/DialogoFileProva.h"
 #include "support/QtApp.h"
 #include "support/ScriptedUI.h"
 
 using namespace obx;
+using test::Invio;
 using test::kTitoloArchivio;
+using test::Mostra;
+using test::Normale;
+using test::Riscrive;
 
 namespace {
-
-void Invio(QWidget* w)
-{
-    QKeyEvent giu(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(w, &giu);
-    QKeyEvent su(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(w, &su);
-    QApplication::processEvents();
-}
-
-// Typed at the cursor, as the keyboard does.
-void Digita(QLineEdit* e, const QString& testo)
-{
-    e->setFocus();
-    e->selectAll();
-    e->insert(testo);
-    QApplication::processEvents();
-}
-
-std::string Normale(const QString& p) { return QDir::cleanPath(QFileInfo(p).absoluteFilePath()).toStdString(); }
 
 const QString kMessaggio = QStringLiteral("non esiste: sceglierne una che esiste, oppure crearla");
 
@@ -58,9 +42,7 @@ TEST(DialogoArchivioCartellaMancante, ANameInAMissingFolderIsRefusedInTheDialogU
     ASSERT_TRUE(d.isValid());
     const QString aula = d.path() + QStringLiteral("/aula");
     const auto dlg = DialogoFile(kTitoloArchivio, d.path(), QStringLiteral("Archivio (*.db)"), ModoFile::ApriOCrea);
-    dlg->show();
-    QApplication::setActiveWindow(dlg.get());
-    auto* nome = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* nome = Mostra(dlg.get());
     ASSERT_TRUE(nome);
 
     // As the first sitting's step reads: a name in the folder "aula",
@@ -71,7 +53,7 @@ TEST(DialogoArchivioCartellaMancante, ANameInAMissingFolderIsRefusedInTheDialogU
         SCOPED_TRACE(digitato.toStdString());
         test::ScriptedUI ui;
         ui->AttendiMsg(kMessaggio, vbOK, true);
-        Digita(nome, digitato);
+        Riscrive(nome, digitato);
         Invio(nome);
         ASSERT_EQ(ui->Storia().size(), 1u);
         // One sentence that names the folder and says how to get it.
@@ -87,7 +69,7 @@ TEST(DialogoArchivioCartellaMancante, ANameInAMissingFolderIsRefusedInTheDialogU
 
     // The operator makes the folder and confirms the same name again.
     ASSERT_TRUE(QDir().mkpath(aula));
-    Digita(nome, QStringLiteral("aula/aula.db"));
+    Riscrive(nome, QStringLiteral("aula/aula.db"));
     {
         test::ScriptedUI ui;  // no box now
         Invio(nome);

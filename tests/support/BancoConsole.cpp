@@ -9,6 +9,7 @@
 
 #include "board/frmVideo.h"
 #include "links/Tabellone.h"
+#include "platform/Albero.h"
 #include "platform/Database.h"
 #include "platform/Elenchi.h"
 #include "shell/Configurazione.h"
@@ -173,6 +174,27 @@ void BancoConsole::ChiudeConConferma(frmCons* f, const std::function<void()>& pr
     if (f->lstVotanti()->ListCount() > 0) (*ui)->AttendiMsg(QStringLiteral("Confermi chiusura votazione ?"), vbOK);
     if (prima) prima();
     f->cmdVoto_Click(3);
+}
+
+void BancoConsole::ChiudeOAnnulla(frmCons* f, bool annulla)
+{
+    if (annulla) {
+        f->cmdVoto_Click(1);
+        return;
+    }
+    if ((oVoto.ModoApertura() & (kVotoProva | kVotoAppello)) == 0 && f->lstVotanti()->ListCount() > 0)
+        (*ui)->AttendiMsg(QStringLiteral("Confermi chiusura votazione ?"), vbOK);
+    f->cmdVoto_Click(3);
+}
+
+void BancoConsole::RichiamaVotoAtto(frmCons* f)
+{
+    NodoAlbero* n = f->oAlbero().Find(QStringLiteral("B1\\"));
+    ASSERT_NE(n, nullptr);
+    ASSERT_EQ(n->Tag().mid(2, 1), QStringLiteral("V"));
+    f->oAlbero().SetSelectedItem(n);
+    iFavorevoli = iContrari = iAstenuti = -1;
+    f->cmdServizio_Click(5);
 }
 
 void BancoConsole::Riattiva(frmCons* f)

@@ -64,6 +64,15 @@ protected:
     // console asks while somebody present has not voted (an earlier close
     // may have sent the non-voters out already); prima runs just before.
     void ChiudeConConferma(frmCons* f, const std::function<void()>& prima = {});
+    // Ends the running vote as the operator does: "Annulla" when annulla,
+    // else "Chiusura", confirming the question the console asks of a vote
+    // (not a test nor a roll call) while somebody present has not voted.
+    void ChiudeOAnnulla(frmCons* f, bool annulla);
+    // Recalls the stored vote of the act coded 1, as the operator does: its
+    // entry in the tree of acts, which must show it voted, chosen, then the
+    // service button of the act's stored result.  The figures shown land in
+    // iFavorevoli, iContrari and iAstenuti, set to -1 before.
+    void RichiamaVotoAtto(frmCons* f);
 
     std::unique_ptr<ArchivioProva> archivio;
     std::unique_ptr<ScriptedUI> ui;

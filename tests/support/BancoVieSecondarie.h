@@ -101,13 +101,7 @@ public:
         CliccaDurante(f->cmdVoto(xProva ? 5 : 0), [&] {
             if (!oVoto.RaccoglieTasti() || iVotiRicevuti < attesi) return false;
             chiuso = true;
-            if (xAnnulla) {
-                f->cmdVoto_Click(1);
-                return true;
-            }
-            if ((oVoto.ModoApertura() & (kVotoProva | kVotoAppello)) == 0 && f->lstVotanti()->ListCount() > 0)
-                (*ui)->AttendiMsg(QStringLiteral("Confermi chiusura votazione ?"), vbOK);
-            f->cmdVoto_Click(3);
+            ChiudeOAnnulla(f, xAnnulla);
             return true;
         });
         EXPECT_TRUE(chiuso);

@@ -29,7 +29,7 @@ namespace obx::test {
 inline void GiraVoto(int ms = 30) { Gira(ms); }
 
 struct RigaVoto {
-    int codice = 0, favorevoli = 0, contrari = 0, astenuti = 0, delibera = 0, codLegge = 0;
+    int codice = 0, presenti = 0, favorevoli = 0, contrari = 0, astenuti = 0, delibera = 0, codLegge = 0;
     QString tipo, voti, votanti, nota;
 };
 
@@ -41,6 +41,7 @@ inline std::vector<RigaVoto> Voti()
     for (; !rs.Eof(); rs.MoveNext()) {
         RigaVoto r;
         r.codice = rs.Field(QStringLiteral("lCodiceVT")).toInt();
+        r.presenti = rs.Field(QStringLiteral("iPresentiVT")).toInt();
         r.favorevoli = rs.Field(QStringLiteral("iFavorevoliVT")).toInt();
         r.contrari = rs.Field(QStringLiteral("iContrariVT")).toInt();
         r.astenuti = rs.Field(QStringLiteral("iAstenutiVT")).toInt();
