@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -97,14 +98,31 @@ Residuo RimuoveResiduo(const QByteArray& p, int& errore)
     return Residuo::Rimosso;
 }
 
+// Why what stands at the provisional file's name p (as the operator
+// reads it) was not removed.
+QString PercheResta(Residuo r, int errore, const QString& p)
+{
+    switch (r) {
+    case Residuo::Rimosso: break;
+    case Residuo::InUso: return QStringLiteral("il file provvisorio %1 è in uso da un'altra scrittura in corso").arg(p);
+    case Residuo::Cartella:
+        return QStringLiteral("impossibile rimuovere il file provvisorio %1: %2").arg(p, DescrizioneErrore(EISDIR));
+    case Residuo::Altro:
+        return QStringLiteral("al nome del file provvisorio %1 c'è un file speciale, che non viene rimosso").arg(p);
+    case Residuo::Errore:
+        return QStringLiteral("impossibile rimuovere il file provvisorio %1: %2").arg(p, DescrizioneErrore(errore));
+    }
+    return QString();
+}
+
 }  // namespace
 
-QString PercorsoProvvisorio(const QString& reale)
+QString PercorsoProvvisorio(const QString& reale, int riserva)
 {
     const QString suffisso = kSuffisso;
     QString cartella, nome;
     Dividi(reale, cartella, nome);
-    const qsizetype limite = LimiteNome(cartella);
+    const qsizetype limite = LimiteNome(cartella) - std::max(riserva, 0);
     if (Nome(nome + suffisso).size() <= limite) return reale + suffisso;
     // Too long for the folder: the name's beginning, a digest of the whole
     // name (so that two long names never share one provisional file, and a
@@ -200,12 +218,19 @@ bool PercorsoDiScrittura(const QString& percorso, QString& reale)
 
 void ImpostaGuastoScrittura(GuastoScrittura guasto) { Guasto() = std::move(guasto); }
 
-bool RimuoveProvvisorio(const QString& destinazione)
+bool RimuoveProvvisorio(const QString& destinazione, int riserva, QString* perche)
 {
+    if (perche) perche->clear();
     QString reale;
-    if (!PercorsoDiScrittura(destinazione, reale)) return false;
+    if (!PercorsoDiScrittura(destinazione, reale)) {
+        if (perche) *perche = QStringLiteral("il nome passa per collegamenti simbolici che non si risolvono");
+        return false;
+    }
+    const QString provvisorio = PercorsoProvvisorio(reale, riserva);
     int errore = 0;
-    return RimuoveResiduo(Nome(PercorsoProvvisorio(reale)), errore) == Residuo::Rimosso;
+    const Residuo r = RimuoveResiduo(Nome(provvisorio), errore);
+    if (perche) *perche = PercheResta(r, errore, QDir::toNativeSeparators(provvisorio));
+    return r == Residuo::Rimosso;
 }
 
 void RimuoveProvvisoriNellaCartella(const QString& cartella, const QString& estensione)
@@ -267,21 +292,8 @@ bool FileNuovo::open(OpenMode modo)
     // A provisional file left by a writer stopped in the middle goes: what
     // stands at its name is removed, never written through.
     int errore = 0;
-    switch (RimuoveResiduo(p, errore)) {
-    case Residuo::Rimosso: break;
-    case Residuo::InUso:
-        return Fallisce(
-            QStringLiteral("il file provvisorio %1 è in uso da un'altra scrittura in corso").arg(provvisorio));
-    case Residuo::Cartella:
-        return Fallisce(QStringLiteral("impossibile rimuovere il file provvisorio %1: %2")
-                            .arg(provvisorio, DescrizioneErrore(EISDIR)));
-    case Residuo::Altro:
-        return Fallisce(QStringLiteral("al nome del file provvisorio %1 c'è un file speciale, che non viene rimosso")
-                            .arg(provvisorio));
-    case Residuo::Errore:
-        return Fallisce(QStringLiteral("impossibile rimuovere il file provvisorio %1: %2")
-                            .arg(provvisorio, DescrizioneErrore(errore)));
-    }
+    if (const Residuo r = RimuoveResiduo(p, errore); r != Residuo::Rimosso)
+        return Fallisce(PercheResta(r, errore, provvisorio));
     int fd = -1;
     int e = Iniettato(FaseScrittura::Creazione, m_destinazione);
     if (e == 0) {

@@ -91,14 +91,18 @@ private:
 // the folder takes, the name's beginning, "~" and a digest of the whole
 // name in eight hexadecimal digits, its extension and ".obx~parziale":
 // always the same for one destination, so a later write finds what an
-// earlier one left.
-QString PercorsoProvvisorio(const QString& reale);
+// earlier one left.  riserva: bytes that a writer adds to the name for
+// files of its own beside it (the database engine keeps its journal at
+// the name and "-journal"); the name is shortened so that those fit too,
+// and is the same as without it whenever they fit anyway.
+QString PercorsoProvvisorio(const QString& reale, int riserva = 0);
 
 // Removes the provisional file a writer killed in the middle left beside
 // destinazione (a file or a link at that name; a link is removed, never
 // followed), unless a write still running holds it.  False when something
-// stays there.
-bool RimuoveProvvisorio(const QString& destinazione);
+// stays there; *perche, when given, then says why.  riserva: as for
+// PercorsoProvvisorio.
+bool RimuoveProvvisorio(const QString& destinazione, int riserva = 0, QString* perche = nullptr);
 
 // Removes from cartella the provisional files that writes of files whose
 // names end with estensione (".pdf", in any letter case) left when they

@@ -10,7 +10,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <climits>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -211,11 +214,86 @@ void Crea(Giro& g)
 }
 
 // ---------------------------------------------------------------------------
-// "I": the file is checked, compacted into a temporary file beside it, the
-// original is copied to ".old", and only then the compacted file takes the
-// archive's place in one rename.  At every moment the archive's path holds
-// a complete archive; a failure at any step leaves it and its ".old" as
-// they were.
+// "I": the file is checked, compacted into a provisional file beside it,
+// the original is copied to ".old", and only then the compacted file takes
+// the archive's place in one rename.  At every moment the archive's path
+// holds a complete archive; a failure at any step leaves it and its ".old"
+// as they were.
+//
+// The provisional file has the name every writer of the program gives its
+// new file, a mark no operator gives a file of his own: what stands there
+// can only be left by a compaction stopped by the end of the program, and
+// nothing at any other name is ever removed.
+
+// The engine keeps its journal beside a file it writes, at the file's name
+// and "-journal": the provisional file's name leaves it room.
+constexpr int kCodaGiornale = 8;
+
+QString ProvvisorioCompattazione(const QString& archivio) { return PercorsoProvvisorio(archivio, kCodaGiornale); }
+
+// Removes what a compaction of `archivio` stopped before its end left at
+// its provisional name: a file or a link (never followed).  A file another
+// start is still compacting into stays (the engine's lock on it while it
+// writes, that start's hold after), and so does anything else at that
+// name (a folder...).  Empty when nothing is left there, else why.
+QString TogliCompattazioneInterrotta(const QString& archivio)
+{
+    const QString temp = ProvvisorioCompattazione(archivio);
+    const QFileInfo fi(temp);
+    if (fi.isFile() && !fi.isSymLink() && Database::InUsoDaAltri(temp))
+        return QStringLiteral("il file provvisorio %1 è in uso da un'altra compattazione in corso")
+            .arg(QDir::toNativeSeparators(temp));
+    QString perche;
+    RimuoveProvvisorio(archivio, kCodaGiornale, &perche);
+    return perche;
+}
+
+// The compacted file the engine made, held from the end of its writing to
+// its rename over the archive: another start does not take it for a
+// leftover, and a failure removes this very file and nothing else.
+class Compattato {
+public:
+    explicit Compattato(const QString& percorso) : m_nome(QFile::encodeName(percorso)) {}
+    ~Compattato() { Scarta(); }
+    Compattato(const Compattato&) = delete;
+    Compattato& operator=(const Compattato&) = delete;
+
+    // Takes the file now at the name; false when none is there to take,
+    // or another holds it.
+    bool Prende()
+    {
+        m_fd = ::open(m_nome.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            Chiude();
+            return false;
+        }
+        m_dev = st.st_dev;
+        m_ino = st.st_ino;
+        return true;
+    }
+    // Renamed over the archive: it is the archive now.
+    void Posto() { Chiude(); }
+    // Removed, when the file taken still stands at the name.
+    void Scarta()
+    {
+        struct stat st {};
+        if (m_fd >= 0 && ::lstat(m_nome.constData(), &st) == 0 && st.st_dev == m_dev && st.st_ino == m_ino)
+            ::unlink(m_nome.constData());
+        Chiude();
+    }
+
+private:
+    void Chiude()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+    QByteArray m_nome;
+    int m_fd = -1;
+    dev_t m_dev = 0;
+    ino_t m_ino = 0;
+};
 
 void Riorganizza(Giro& g)
 {
@@ -225,7 +303,7 @@ void Riorganizza(Giro& g)
     QString archivio = ArchivioReale(cPathArchivio);
     if (archivio.isEmpty()) archivio = cPathArchivio;
     const QString old = PercorsoCopiaOld(archivio);
-    const QString temp = archivio + QStringLiteral(".compatta");
+    const QString temp = ProvvisorioCompattazione(archivio);
 
     // An empty file, or a database that is not a whole archive of the
     // program, is no archive either: made into one it would be copied over
@@ -264,15 +342,25 @@ void Riorganizza(Giro& g)
     // file) would take with the copy the only rows left of it: this start
     // leaves both as they are, and the restructuring makes the table anew.
     if (QFileInfo::exists(old) && (TabellePresenti(old) & ~presenti) != 0) return;
-    // Compaction into the temporary file.
-    if (QFileInfo::exists(temp) && !QFile::remove(temp)) {
-        g.Segnala(kErrFileAccesso, QStringLiteral("Impossibile rimuovere il file temporaneo %1").arg(temp));
+    // Compaction into the provisional file, once what an earlier one left
+    // there is gone.
+    if (const QString perche = TogliCompattazioneInterrotta(archivio); !perche.isEmpty()) {
+        g.Segnala(kErrFileAccesso, QStringLiteral("Compattazione non eseguita: ") + perche);
         return;
     }
     const bool compattato = g.Passo([&] { db.CompactInto(temp); });
+    Compattato nuovo(temp);
+    const bool preso = compattato && nuovo.Prende();
     db.Close();
     if (!compattato) {
-        QFile::remove(temp);
+        // What the engine began there goes; another start's file stays.
+        (void)TogliCompattazioneInterrotta(archivio);
+        return;
+    }
+    if (!preso) {
+        g.Segnala(kErrFileAccesso, QStringLiteral("Compattazione non riuscita: il file provvisorio %1 non è più "
+                                                  "quello scritto dalla compattazione")
+                                       .arg(QDir::toNativeSeparators(temp)));
         return;
     }
     // The compacted file must be a sound archive before it replaces anything.
@@ -286,8 +374,11 @@ void Riorganizza(Giro& g)
         verifica.Close();
         if (!ok || !esito.isEmpty() || !Sincronizza(temp)) {
             if (ok)
-                g.Segnala(kErrArchivioDanneggiato, QStringLiteral("Compattazione non riuscita: ") + esito.left(300));
-            QFile::remove(temp);
+                g.Segnala(kErrArchivioDanneggiato,
+                          QStringLiteral("Compattazione non riuscita: ") +
+                              (esito.isEmpty() ? QStringLiteral("registrazione sul disco del file compattato non "
+                                                                "riuscita")
+                                               : esito.left(300)));
             return;
         }
     }
@@ -296,24 +387,22 @@ void Riorganizza(Giro& g)
     if (QFileInfo::exists(old) && TabelleArchivio(old) == 5 && TabelleArchivio(temp) == 0) {
         g.guasto = NessunaTabella();
         g.Segnala(kErrArchivioDanneggiato, g.guasto);
-        QFile::remove(temp);
         return;
     }
     QString errore;
     if (!CopiaFile(archivio, old, false, &errore) || !QFileInfo::exists(old)) {
         g.Segnala(kErrFileAccesso, errore.isEmpty() ? QStringLiteral("Copia di %1 fallita").arg(archivio) : errore);
-        QFile::remove(temp);
         return;
     }
     Sincronizza(old);
     std::error_code ec;
     std::filesystem::rename(QFile::encodeName(temp).constData(), QFile::encodeName(archivio).constData(), ec);
     if (ec) {
-        g.Segnala(kErrFileAccesso, QStringLiteral("Impossibile sostituire %1: %2")
-                                       .arg(archivio, QString::fromLocal8Bit(ec.message().c_str())));
-        QFile::remove(temp);
+        g.Segnala(kErrFileAccesso,
+                  QStringLiteral("Impossibile sostituire %1: %2").arg(archivio, DescrizioneErrore(ec.value())));
         return;
     }
+    nuovo.Posto();
     SincronizzaCartella(archivio);
 }
 
@@ -412,17 +501,59 @@ bool ArchivioInModoWal(const QString& percorso)
 
 QString Istante() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
 
+// The longest name the folder takes, in bytes.
+qsizetype LimiteNome(const QString& cartella)
+{
+    const long n = ::pathconf(QFile::encodeName(cartella).constData(), _PC_NAME_MAX);
+    return n > 0 && n < NAME_MAX ? qsizetype(n) : qsizetype(NAME_MAX);
+}
+
+// `nome` as the beginning of names up to `coda` bytes longer, made in
+// `cartella`: itself when they fit in the folder, else its beginning, "~"
+// and a digest of the whole of it in eight hexadecimal digits, short
+// enough that they do; always the same for one name.
+QString Accorciato(const QString& cartella, const QString& nome, int coda)
+{
+    const qsizetype limite = LimiteNome(cartella) - coda;
+    if (QFile::encodeName(nome).size() <= limite) return nome;
+    quint32 h = 2166136261u;
+    for (const char c : QFile::encodeName(nome)) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    const QString digest = QStringLiteral("~%1").arg(h, 8, 16, QLatin1Char('0'));
+    QString testa = nome;
+    while (!testa.isEmpty() && QFile::encodeName(testa + digest).size() > limite)
+        testa.chop(testa.size() >= 2 && testa.back().isLowSurrogate() ? 2 : 1);
+    return testa + digest;
+}
+
+// What follows the archive's name in the name of a folder of copies:
+// ".trovati-", the date and time, and a number of up to two digits.
+const QString kTrovati = QStringLiteral(".trovati-");
+constexpr int kCodaTrovati = 9 + 15 + 3;
+// And after a WAL's name, when it is moved aside: ".trovato-" and the time.
+constexpr int kCodaTrovato = 9 + 15;
+
+// The beginning of the names of the folders of copies of `archivio`: its
+// name without the extension, shortened when the folders' names would be
+// longer than its folder takes.
+QString InizioCartelle(const QString& archivio)
+{
+    const QFileInfo fi(archivio);
+    return Accorciato(fi.absolutePath(), fi.completeBaseName(), kCodaTrovati);
+}
+
 // A new folder beside the archive for the files as they were found.  In
 // the same second as others, it takes a number after theirs: the names
 // sort in the order the folders were made.
 QString CartellaTrovati(const QString& archivio)
 {
     const QFileInfo fi(archivio);
-    const QString nome = fi.completeBaseName() + QStringLiteral(".trovati-") + Istante();
+    const QString nome = InizioCartelle(archivio) + kTrovati + Istante();
     const QString base = fi.absolutePath() + u'/' + nome;
     int n = 0;
-    for (const QString& e :
-         QDir(fi.absolutePath()).entryList({nome + u'*'}, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+    for (const QString& e : QDir(fi.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System)) {
         if (e == nome)
             n = std::max(n, 1);
         else if (e.startsWith(nome + u'-'))
@@ -440,9 +571,6 @@ QString CartellaTrovati(const QString& archivio)
 // that found something new beside it.
 constexpr int kCopieTenute = 3;
 
-// The provisional name of a copy being written (CopiaFile).
-const QString kCopiaInCorso = QStringLiteral(".tmpcopia");
-
 // The names the copies of `archivio` take in their folder.
 QStringList NomiCopie(const QString& archivio)
 {
@@ -452,21 +580,25 @@ QStringList NomiCopie(const QString& archivio)
 
 // The folders of copies this program made beside `archivio`, oldest first:
 // a folder, not a link, named as the program names them, that holds
-// nothing but files under the names of the copies (or a copy cut short).
-// Anything else, a folder the operator has put a file of his own in
-// included, is the operator's: never counted, compared or removed.
+// nothing but files under the names of the copies, or the provisional
+// file of a copy cut short (its writer's, by the name every writer of the
+// program gives its new file).  Anything else, a folder the operator has
+// put a file of his own in included, is the operator's: never counted,
+// compared or removed.
 QStringList CartelleDiCopie(const QString& archivio)
 {
     const QFileInfo fi(archivio);
-    const QRegularExpression modello(QStringLiteral("^") + QRegularExpression::escape(fi.completeBaseName()) +
-                                     QStringLiteral("\\.trovati-(\\d{8}-\\d{6})(?:-(\\d{1,2}))?$"));
-    QStringList ammessi = NomiCopie(archivio);
-    for (const QString& n : NomiCopie(archivio)) ammessi << n + kCopiaInCorso;
+    const QRegularExpression modello(QStringLiteral("^") + QRegularExpression::escape(InizioCartelle(archivio)) +
+                                     QRegularExpression::escape(kTrovati) +
+                                     QStringLiteral("(\\d{8}-\\d{6})(?:-(\\d{1,2}))?$"));
     std::vector<std::tuple<QString, int, QString>> trovate;
     const auto filtro = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
     for (const QFileInfo& c : QDir(fi.absolutePath()).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
         const QRegularExpressionMatch m = modello.match(c.fileName());
         if (!m.hasMatch() || c.isSymLink() || !c.isDir()) continue;
+        QStringList ammessi;
+        for (const QString& n : NomiCopie(archivio))
+            ammessi << n << QFileInfo(PercorsoProvvisorio(c.absoluteFilePath() + u'/' + n)).fileName();
         bool nostra = true;
         for (const QFileInfo& f : QDir(c.absoluteFilePath()).entryInfoList(filtro))
             nostra = nostra && !f.isSymLink() && f.isFile() && ammessi.contains(f.fileName());
@@ -478,12 +610,13 @@ QStringList CartelleDiCopie(const QString& archivio)
     return out;
 }
 
-// Removes a folder of copies: the copies in it, then the folder.
+// Removes a folder of copies: the copies in it and what a copy cut short
+// left there, then the folder.
 void TogliCartellaDiCopie(const QString& cartella, const QString& archivio)
 {
     for (const QString& n : NomiCopie(archivio)) {
         QFile::remove(cartella + u'/' + n);
-        QFile::remove(cartella + u'/' + n + kCopiaInCorso);
+        RimuoveProvvisorio(cartella + u'/' + n);
     }
     QDir().rmdir(cartella);
 }
@@ -669,7 +802,10 @@ bool CompagniArchivio(QString* cNota)
                                     "quel tipo: è stato tolto senza applicarlo.\n")
                          .arg(wal);
         } else {
-            const QString accanto = wal + QStringLiteral(".trovato-") + Istante();
+            // Its name and the time, shortened as the folders' names are.
+            const QFileInfo w(wal);
+            const QString accanto = w.absolutePath() + u'/' + Accorciato(w.absolutePath(), w.fileName(), kCodaTrovato) +
+                                    QStringLiteral(".trovato-") + Istante();
             if (QFileInfo::exists(accanto) || !QFile::rename(wal, accanto) || (presente(shm) && !QFile::remove(shm)))
                 return fine(testo + QStringLiteral("Non è stato possibile togliere %1 da accanto all'archivio.\n"
                                                    "L'archivio non è stato aperto né scritto.")

@@ -8,8 +8,11 @@
 namespace obx {
 
 // cModo "C" creates cPathArchivio, "I" repairs and compacts it (the
-// previous file is kept as ".old"), "R" restructures it.  With
-// xSilenzioso the success message is not shown; failures always are.
+// previous file is kept as ".old"; the compacted file is made under the
+// provisional name every writer of the program gives its new file, and
+// what a compaction stopped by the end of the program left there goes
+// first, unless another start still has it in hand), "R" restructures it.
+// With xSilenzioso the success message is not shown; failures always are.
 // After "C" and "I" the archive is closed, after "R" it is open in
 // dbArchivio.  Returns false when the run reported a failure.  When "I"
 // finds the file damaged (it fails the engine's check, a check broken off
@@ -29,10 +32,11 @@ bool GestisceArchivi(const QString& cModo, bool xSilenzioso, QString* cGuasto = 
 // opening (a journal whose header is cleared, as the program leaves it when
 // ended while it holds the archive, is not).  The archive and the files
 // beside it are first copied, as they are, into a new folder beside it,
-// "<name>.trovati-<date-time>": once for the same files (a folder that
-// already holds them is named instead), with room left on the disk for the
-// start's own work, and the oldest folders of copies beyond the last three
-// removed.  A WAL beside an archive that keeps none is taken away
+// "<name>.trovati-<date-time>" (a long name shortened to fit): once for the
+// same files (a folder that already holds them is named instead), with
+// room left on the disk for the start's own work, and the oldest folders
+// of copies beyond the last three removed, one whose copy was cut short
+// included.  A WAL beside an archive that keeps none is taken away
 // unapplied (moved aside whole when it could not be copied); what is left
 // is applied by an opening, and the operator is told what was found, where
 // the copies are, or why none could be made, and whether the archive

@@ -7,6 +7,7 @@
 #include <map>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "Ambiente.h"
 #include "console/VotiSuperati.h"
@@ -426,8 +427,8 @@ TEST_F(ManutenzioneTest, CompattazioneFallitaLasciaArchivioEOldIntatti)
              QFile f(p + "/dentro");
              f.open(QIODevice::WriteOnly);
          }},
-        // The compacted copy cannot be written at all.
-        {"collegamento", [](const QString& p) { QFile::link("/nessuna/cartella/x.db", p); }},
+        // A special file there, which the program neither makes nor removes.
+        {"file speciale", [](const QString& p) { ::mkfifo(QFile::encodeName(p).constData(), 0600); }},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -445,7 +446,8 @@ TEST_F(ManutenzioneTest, CompattazioneFallitaLasciaArchivioEOldIntatti)
         }
         const QByteArray archivio = Impronta(cPathArchivio);
         const QByteArray copia = Impronta(old);
-        c.ostacolo(cPathArchivio + ".compatta");
+        // At the name the compaction writes its new archive under.
+        c.ostacolo(cPathArchivio + ".obx~parziale");
         test::ScriptedUI ui;
         ui->AttendiMsg(" Errore ", vbOK, true);
         ui->AttendiMsg("Riorganizzazione Fallita");

@@ -131,6 +131,7 @@ TEST_F(AvvioFile, AFileThatIsNotAWholeArchiveStopsTheStartWithNothingWritten)
         EXPECT_EQ(Impronta(old), copia);
         EXPECT_EQ(Righe(old, QStringLiteral("VOTI")), 332);
         EXPECT_FALSE(QFileInfo::exists(archivio + QStringLiteral(".compatta")));
+        EXPECT_FALSE(QFileInfo::exists(archivio + QStringLiteral(".obx~parziale")));
     }
 }
 
@@ -545,6 +546,10 @@ TEST_F(AvvioFile, ALinkedArchiveIsUpkeptWhereTheLinkLeadsAndStaysALink)
                     .entryList(QDir::Files | QDir::Hidden | QDir::System)
                     .filter(QStringLiteral(".compatta"))
                     .isEmpty());
+    EXPECT_TRUE(QDir(altrove)
+                    .entryList(QDir::Files | QDir::Hidden | QDir::System)
+                    .filter(QStringLiteral(".obx~parziale"))
+                    .isEmpty());
 }
 
 // ---------------------------------------------------------------------------
@@ -732,6 +737,47 @@ TEST_F(AvvioFile, OnASmallDiskTheStartIsMadeWithoutTheCopyAndSaysWhy)
             EXPECT_EQ(Contenuto(archivio), file);
         }
     }
+}
+
+// The same with an archive whose name is near the longest its folder
+// takes: the WAL of another archive is moved aside under a shortened name
+// that the folder takes, and the start is made.
+TEST_F(AvvioFile, OnASmallDiskAWalBesideAnArchiveWithALongNameIsMovedAsideUnapplied)
+{
+    const DiscoPiccolo disco(2048);
+    if (!disco.Montato()) GTEST_SKIP() << "tmpfs non montabile qui";
+    const QString archivio = disco.Cartella() + QString(236, u'a') + QStringLiteral(".db");
+    ArchivioConVoti(archivio, 332);
+    const QString compagno = archivio + QStringLiteral("-wal");
+    const QByteArray accanto = WalDiUnAltro(dir.path() + u'/');
+    Scrivi(compagno, accanto);
+    const QByteArray file = Contenuto(archivio);
+    disco.Riempie(QFileInfo(archivio).size() / 2);
+    if (HasFatalFailure()) return;
+
+    test::ScriptedUI ui;
+    ui->AttendiApri(kTitoloArchivio, archivio);
+    ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+    ui->AttendiMsg(QStringLiteral("Accanto all'archivio ") + archivio + QStringLiteral(" c'era ") + compagno, vbOK,
+                   true);
+    ui->AttendiMsg(QStringLiteral(" Errore "), vbOK, true);
+    ui->AttendiMsg(QStringLiteral("Riorganizzazione Fallita"));
+    auto w = EseguiAvvio(lock, lockPath);
+    ASSERT_TRUE(w);
+    const QString testo = ui->Storia().at(2).testo;
+    EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
+    w.reset();
+    dbArchivio.Close();
+    lock.reset();
+    const QStringList via = QDir(disco.Cartella()).entryList({QStringLiteral("*.trovato-*")});
+    ASSERT_EQ(via.size(), 1);
+    EXPECT_LE(QFile::encodeName(via.front()).size(), 255);
+    EXPECT_TRUE(
+        testo.contains(QStringLiteral("è stato spostato, senza applicarlo, in ") + disco.Cartella() + via.front()))
+        << testo.toStdString();
+    EXPECT_EQ(Contenuto(disco.Cartella() + via.front()), accanto);
+    EXPECT_EQ(Contenuto(archivio), file);
+    EXPECT_FALSE(QFileInfo::exists(compagno));
 }
 
 // ---------------------------------------------------------------------------
