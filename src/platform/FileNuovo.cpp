@@ -45,13 +45,6 @@ void Dividi(const QString& percorso, QString& cartella, QString& nome)
     nome = percorso.mid(i + 1);
 }
 
-// The longest name the folder takes, in bytes.
-qsizetype LimiteNome(const QString& cartella)
-{
-    const long n = ::pathconf(Nome(cartella).constData(), _PC_NAME_MAX);
-    return n > 0 && n < NAME_MAX ? qsizetype(n) : qsizetype(NAME_MAX);
-}
-
 // The mark of the program's provisional files: a name no operator gives a
 // file of his own, so that what stands at it can only be a leftover of a
 // write of the program.
@@ -117,28 +110,43 @@ QString PercheResta(Residuo r, int errore, const QString& p)
 
 }  // namespace
 
+qsizetype LimiteNome(const QString& cartella)
+{
+    const long n = ::pathconf(Nome(cartella).constData(), _PC_NAME_MAX);
+    return n > 0 && n < NAME_MAX ? qsizetype(n) : qsizetype(NAME_MAX);
+}
+
+QString Accorciato(const QString& cartella, const QString& nome, qsizetype coda, const QString& intero)
+{
+    const qsizetype limite = LimiteNome(cartella) - std::max<qsizetype>(coda, 0);
+    if (Nome(nome).size() <= limite) return nome;
+    // The digest keeps two long names that begin alike apart, and gives one
+    // name the same short form at every start.
+    quint32 h = 2166136261u;
+    for (const char c : Nome(intero.isNull() ? nome : intero)) {
+        h ^= quint8(c);
+        h *= 16777619u;
+    }
+    const QString digest = QStringLiteral("~%1").arg(h, 8, 16, QLatin1Char('0'));
+    QString testa = nome;
+    while (!testa.isEmpty() && Nome(testa + digest).size() > limite)
+        testa.chop(testa.size() >= 2 && testa.back().isLowSurrogate() ? 2 : 1);
+    return testa + digest;
+}
+
 QString PercorsoProvvisorio(const QString& reale, int riserva)
 {
     const QString suffisso = kSuffisso;
     QString cartella, nome;
     Dividi(reale, cartella, nome);
-    const qsizetype limite = LimiteNome(cartella) - std::max(riserva, 0);
-    if (Nome(nome + suffisso).size() <= limite) return reale + suffisso;
-    // Too long for the folder: the name's beginning, a digest of the whole
-    // name (so that two long names never share one provisional file, and a
-    // later write finds what an earlier one left), its extension, the
-    // suffix.
-    quint32 h = 2166136261u;
-    for (const char c : Nome(nome)) {
-        h ^= quint8(c);
-        h *= 16777619u;
-    }
+    if (Nome(nome + suffisso).size() <= LimiteNome(cartella) - std::max(riserva, 0)) return reale + suffisso;
+    // Too long for the folder: the name's beginning and a digest of the
+    // whole name, then its extension and the suffix.
     const qsizetype punto = nome.lastIndexOf(u'.');
     const QString estensione = punto > 0 && Nome(nome.mid(punto)).size() <= 16 ? nome.mid(punto) : QString();
-    const QString coda = QStringLiteral("~%1").arg(h, 8, 16, QLatin1Char('0')) + estensione + suffisso;
-    QString testa = nome.left(nome.size() - estensione.size());
-    while (!testa.isEmpty() && Nome(testa + coda).size() > limite)
-        testa.chop(testa.size() >= 2 && testa.back().isLowSurrogate() ? 2 : 1);
+    const QString coda = estensione + suffisso;
+    const QString testa = Accorciato(cartella, nome.left(nome.size() - estensione.size()),
+                                     Nome(coda).size() + std::max(riserva, 0), nome);
     return (cartella.endsWith(u'/') ? cartella : cartella + u'/') + testa + coda;
 }
 

@@ -86,6 +86,15 @@ private:
     unsigned long long m_dev = 0, m_ino = 0;
 };
 
+// The longest name, in bytes, that the folder cartella takes.
+qsizetype LimiteNome(const QString& cartella);
+
+// nome made short enough that a name of it and coda bytes more fits in
+// cartella: itself when it does, else its beginning (cut between whole
+// letters), "~" and a digest in eight hexadecimal digits of intero (nome
+// when null), so that one name always gets the same short form.
+QString Accorciato(const QString& cartella, const QString& nome, qsizetype coda, const QString& intero = QString());
+
 // The provisional file of a write at reale (a path as PercorsoDiScrittura
 // gives it): reale + ".obx~parziale", or, when that name is longer than
 // the folder takes, the name's beginning, "~" and a digest of the whole

@@ -501,33 +501,6 @@ bool ArchivioInModoWal(const QString& percorso)
 
 QString Istante() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")); }
 
-// The longest name the folder takes, in bytes.
-qsizetype LimiteNome(const QString& cartella)
-{
-    const long n = ::pathconf(QFile::encodeName(cartella).constData(), _PC_NAME_MAX);
-    return n > 0 && n < NAME_MAX ? qsizetype(n) : qsizetype(NAME_MAX);
-}
-
-// `nome` as the beginning of names up to `coda` bytes longer, made in
-// `cartella`: itself when they fit in the folder, else its beginning, "~"
-// and a digest of the whole of it in eight hexadecimal digits, short
-// enough that they do; always the same for one name.
-QString Accorciato(const QString& cartella, const QString& nome, int coda)
-{
-    const qsizetype limite = LimiteNome(cartella) - coda;
-    if (QFile::encodeName(nome).size() <= limite) return nome;
-    quint32 h = 2166136261u;
-    for (const char c : QFile::encodeName(nome)) {
-        h ^= quint8(c);
-        h *= 16777619u;
-    }
-    const QString digest = QStringLiteral("~%1").arg(h, 8, 16, QLatin1Char('0'));
-    QString testa = nome;
-    while (!testa.isEmpty() && QFile::encodeName(testa + digest).size() > limite)
-        testa.chop(testa.size() >= 2 && testa.back().isLowSurrogate() ? 2 : 1);
-    return testa + digest;
-}
-
 // What follows the archive's name in the name of a folder of copies:
 // ".trovati-", the date and time, and a number of up to two digits.
 const QString kTrovati = QStringLiteral(".trovati-");
