@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "board/Video.h"
@@ -12,6 +13,7 @@
 #include "links/frmTavelix.h"
 #include "platform/Database.h"
 #include "platform/Dialoghi.h"
+#include "platform/FileNuovo.h"
 #include "shell/AgganciConfig.h"
 #include "shell/Anagrafe.h"
 #include "shell/Configurazione.h"
@@ -183,8 +185,22 @@ std::unique_ptr<frmMain> EseguiAvvio(std::unique_ptr<IstanzaUnica>& lock, const 
             UI().MsgBox(avviso, vbExclamation);
             continue;
         }
-        if (ImpostaPercorsi(scelto)) break;
-        UI().MsgBox(QStringLiteral("Nome di archivio non valido: ") + QFileInfo(scelto).fileName(), vbExclamation);
+        if (!ImpostaPercorsi(scelto)) {
+            UI().MsgBox(QStringLiteral("Nome di archivio non valido: ") + QFileInfo(scelto).fileName(), vbExclamation);
+            continue;
+        }
+        // The engine keeps its journal beside the archive, at the archive's
+        // name and "-journal": an archive whose name leaves no room for it
+        // opens, but can never be written.
+        const QString giornale = cNomeArchivio + QStringLiteral(".db-journal");
+        const qsizetype limite = LimiteNome(cCartella);
+        if (QFile::encodeName(giornale).size() <= limite) break;
+        UI().MsgBox(QStringLiteral("Nome di archivio troppo lungo: %1.db\n"
+                                   "Il nome può avere al più %2 byte, \".db\" compreso, perché accanto all'archivio "
+                                   "ci stia il file \"-journal\" del motore dell'archivio: sceglierne uno più corto.")
+                        .arg(cNomeArchivio)
+                        .arg(limite - 8),
+                    vbExclamation);
     }
 
     iTraccia = 14;

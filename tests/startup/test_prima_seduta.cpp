@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include "platform/Dialoghi.h"
+#include "platform/FileNuovo.h"
 #include "support/BancoAvvio.h"
 #include "support/DialogoFileProva.h"
 #include "support/QtApp.h"
@@ -111,4 +112,29 @@ TEST_F(PrimaSeduta, TheStartAsksAgainForANameInAMissingFolderAndWritesNothing)
     EXPECT_TRUE(dbArchivio.IsOpen());
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/aula")));
     EXPECT_EQ(ui->Storia().at(1).stile & 0x70, int(vbExclamation));
+}
+
+// The engine keeps its journal at the archive's name and "-journal": a name
+// that leaves no room for it is refused at the start and asked again, and
+// the longest that does is taken and written.
+TEST_F(PrimaSeduta, AnArchiveNameWithNoRoomForItsJournalIsAskedAgain)
+{
+    test::FakeServices servizi;
+    test::ScriptedUI ui;
+    const qsizetype limite = LimiteNome(dati);
+    const QString lungo = dati + QString(limite - 10, u'a') + QStringLiteral(".db");  // "-journal" one byte over
+    const QString giusto = dati + QString(limite - 11, u'b') + QStringLiteral(".db");
+    ui->AttendiApri(kTitoloArchivio, lungo);
+    ui->AttendiMsg(QStringLiteral("Nome di archivio troppo lungo: ") + QFileInfo(lungo).fileName() +
+                       QStringLiteral("\nIl nome può avere al più %1 byte").arg(limite - 8),
+                   vbOK, true);
+    ui->AttendiApri(kTitoloArchivio, giusto);
+    ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+    auto w = EseguiAvvio(lock, lockPath);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(cPathArchivio, giusto);
+    EXPECT_FALSE(QFileInfo::exists(lungo));
+    ASSERT_TRUE(dbArchivio.IsOpen());
+    // Written for real: a row in, through the journal beside it.
+    EXPECT_NO_THROW(dbArchivio.Execute(QStringLiteral("DELETE FROM EVENTI")));
 }
