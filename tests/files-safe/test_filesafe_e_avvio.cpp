@@ -36,6 +36,7 @@
 #include <sqlite3.h>
 
 using namespace obx;
+using obx::test::ArchivioConVoti;
 using obx::test::Impronta;
 using obx::test::kTitoloArchivio;
 using obx::test::Righe;
@@ -45,18 +46,6 @@ namespace {
 // A folder for the program and one for the data; the start-up is run on a
 // chosen archive with the dialogs scripted.
 using AvvioFile = test::BancoAvvio;
-
-// A whole archive at `percorso` with `voti` vote rows.
-void ArchivioConVoti(const QString& percorso, int voti)
-{
-    test::ArchivioNuovo(percorso);
-    Database db;
-    db.Open(percorso);
-    db.BeginTrans();
-    for (int i = 0; i < voti; ++i)
-        db.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iFavorevoliVT) VALUES ('P', ?)"), {i});
-    db.CommitTrans();
-}
 
 // A file with the tables given, each from the schema without the fields
 // named in `senza`, and the extra definitions in `altro`.

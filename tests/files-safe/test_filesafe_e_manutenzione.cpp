@@ -57,18 +57,6 @@ void Scrivi(const QString& percorso, const QByteArray& dati)
     ASSERT_EQ(f.write(dati), dati.size());
 }
 
-// A whole archive at `percorso` with `voti` vote rows.
-void ArchivioConVoti(const QString& percorso, int voti)
-{
-    ArchivioNuovo(percorso);
-    Database db;
-    db.Open(percorso);
-    db.BeginTrans();
-    for (int i = 0; i < voti; ++i)
-        db.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iFavorevoliVT) VALUES ('P', ?)"), {i});
-    db.CommitTrans();
-}
-
 // The file and the journal of a change in progress on `percorso` (many new
 // votes past a small cache, so that some already reached the file): what
 // an interruption leaves.

@@ -85,4 +85,16 @@ inline void ArchivioNuovo(const QString& percorso)
     cPathArchivio = prima;
 }
 
+// A whole archive at `percorso` with `voti` vote rows.
+inline void ArchivioConVoti(const QString& percorso, int voti)
+{
+    ArchivioNuovo(percorso);
+    Database db;
+    db.Open(percorso);
+    db.BeginTrans();
+    for (int i = 0; i < voti; ++i)
+        db.Execute(QStringLiteral("INSERT INTO VOTI (cPaleseVT, iFavorevoliVT) VALUES ('P', ?)"), {i});
+    db.CommitTrans();
+}
+
 }  // namespace obx::test
