@@ -104,14 +104,17 @@ bool StessoIndice(const DefIndice& a, const DefIndice& b)
     return true;
 }
 
-// How many of the five tables the open file holds.
+// Which of the five tables the open file holds: bit i for table i.
 int TabelleArchivio(const Database& db)
 {
-    int n = 0;
+    int bit = 0;
     for (int i = 1; i <= 5; ++i)
-        if (db.TableExists(cTabelle[i])) ++n;
-    return n;
+        if (db.TableExists(cTabelle[i])) bit |= 1 << i;
+    return bit;
 }
+
+// All five of them.
+constexpr int kTutteLeTabelle = 0b111110;
 
 // The same of a file on disk; 0 when it cannot be read as a database.
 int TabelleArchivio(const QString& percorso)
@@ -162,22 +165,6 @@ QString NonArchivio(const Database& db)
     if (!senzaChiave) return QString();
     return QStringLiteral("Il file non è un archivio completo del programma: %1.")
         .arg(manca.join(QStringLiteral("; ")));
-}
-
-// Which of the five tables a file on disk holds (bit i for table i); 0
-// when it cannot be read as a database.
-int TabellePresenti(const QString& percorso)
-{
-    try {
-        Database db;
-        db.Open(percorso);
-        int bit = 0;
-        for (int i = 1; i <= 5; ++i)
-            if (db.TableExists(cTabelle[i])) bit |= 1 << i;
-        return bit;
-    } catch (const Errore&) {
-        return 0;
-    }
 }
 
 // The program's own indexes, made where missing (an older archive has
@@ -324,8 +311,7 @@ void Riorganizza(Giro& g)
             db.Open(archivio);
             g.guasto = NonArchivio(db);
             if (!g.guasto.isEmpty()) throw Errore(kErrArchivioDanneggiato, g.guasto);
-            for (int i = 1; i <= 5; ++i)
-                if (db.TableExists(cTabelle[i])) presenti |= 1 << i;
+            presenti = TabelleArchivio(db);
             guasti = db.IntegrityCheck();
         } catch (const Errore& e) {
             if (e.Numero() == kErrArchivioDanneggiato) g.guasto = e.Descrizione();
@@ -341,7 +327,7 @@ void Riorganizza(Giro& g)
     // An archive that lacks a table its ".old" holds (dropped by a command
     // file) would take with the copy the only rows left of it: this start
     // leaves both as they are, and the restructuring makes the table anew.
-    if (QFileInfo::exists(old) && (TabellePresenti(old) & ~presenti) != 0) return;
+    if (QFileInfo::exists(old) && (TabelleArchivio(old) & ~presenti) != 0) return;
     // Compaction into the provisional file, once what an earlier one left
     // there is gone.
     if (const QString perche = TogliCompattazioneInterrotta(archivio); !perche.isEmpty()) {
@@ -384,7 +370,7 @@ void Riorganizza(Giro& g)
     }
     // The copy kept of the archive as it was; a ".old" that is a whole
     // archive is never replaced by a file that holds none of its tables.
-    if (QFileInfo::exists(old) && TabelleArchivio(old) == 5 && TabelleArchivio(temp) == 0) {
+    if (QFileInfo::exists(old) && TabelleArchivio(old) == kTutteLeTabelle && TabelleArchivio(temp) == 0) {
         g.guasto = NessunaTabella();
         g.Segnala(kErrArchivioDanneggiato, g.guasto);
         return;
