@@ -40,8 +40,11 @@ int PresentiVotazione(const Recordset& rsVoti)
 QString OreMinuti(qint64 secondi)
 {
     if (secondi < 0) secondi = 0;
+    // A total of a day or more keeps its whole hours: a stay across
+    // midnight or a log of several sittings is not cut to what passes
+    // the days.
     const qint64 minuti = secondi / 60;
-    return QStringLiteral("%1:%2").arg((minuti / 60) % 24, 2, 10, QChar(u'0')).arg(minuti % 60, 2, 10, QChar(u'0'));
+    return QStringLiteral("%1:%2").arg(minuti / 60, 2, 10, QChar(u'0')).arg(minuti % 60, 2, 10, QChar(u'0'));
 }
 
 }  // namespace obx

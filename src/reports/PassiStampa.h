@@ -50,7 +50,8 @@ void AvanzaRigaStampa(const std::function<void()>& intestazione);
 // cVotantiVT whose key in cVotiVT is "+".
 int PresentiVotazione(const Recordset& rsVoti);
 
-// A duration in seconds as "hh:mm": whole days are left out, seconds cut.
+// A duration in seconds as "hh:mm": the whole hours however many (26 h 1 min
+// is "26:01"), at least two digits, the seconds cut.
 QString OreMinuti(qint64 secondi);
 
 }  // namespace obx

@@ -88,11 +88,10 @@ TEST_F(Resoconti, WholeListWithTheVoteCountsAndTheTimeFromFirstToLast)
     EXPECT_TRUE(std::any_of(tre.begin(), tre.end(),
                             [&](const ParolaPdf& w) { return g.Riga(w) == riga && g.Colonna(w) == 120; }));
 
-    // From the first event to the last: a week and ten minutes; only what
-    // exceeds the whole days shows.
-    const Posto tempo = Dove(pdf, QStringLiteral("Tempo Complessivo: 00:10"));
+    // From the first event to the last: a week and ten minutes, in hours.
+    const Posto tempo = Dove(pdf, QStringLiteral("Tempo Complessivo: 168:10"));
     EXPECT_EQ(tempo.colonna, 15) << pdf.Tutto().toStdString();
-    EXPECT_EQ(Dove(pdf, QStringLiteral("00:10")).colonna, 34);
+    EXPECT_EQ(Dove(pdf, QStringLiteral("168:10")).colonna, 34);
 }
 
 TEST_F(Resoconti, MovementsOfOneCouncillorWithPresenceAndSpeakingTime)
@@ -286,7 +285,7 @@ TEST_F(Resoconti, OnlyTheFirstFailureIsShownAndTheReportGoesOn)
     const Pdf pdf(FileStampa());
     ASSERT_TRUE(pdf.Valido());
     EXPECT_EQ(RigheEvento(pdf).size(), 22) << pdf.Tutto().toStdString();
-    EXPECT_FALSE(pdf.Trova(QStringLiteral("Tempo Complessivo: 00:10")).empty());
+    EXPECT_FALSE(pdf.Trova(QStringLiteral("Tempo Complessivo: 168:10")).empty());
     EXPECT_TRUE(pdf.Trova(QStringLiteral("Anna Verdi")).empty());
 }
 
@@ -319,6 +318,43 @@ TEST_F(ResocontoRighe, VoteClosingWithoutItsVoteShowsOnlyTheNote)
         EXPECT_EQ(g.Colonna(w[0]), 48) << nota;
     }
     EXPECT_TRUE(pdf.Trova(QStringLiteral("Fav.")).empty());
+}
+
+TEST_F(ResocontoRighe, TotalsOfADayOrMoreKeepTheirWholeHours)
+{
+    // A sitting that runs past midnight: Anna Verdi speaks 2 h 45 min and
+    // stays 26 h 01 min, from the opening to the closing of the next day.
+    const QDate d1 = kPrimaSeduta, d2 = kPrimaSeduta.addDays(1);
+    for (const EventoLog& e : std::vector<EventoLog>{{d1, {9, 0}, "A", "Apertura Seduta", "", 0},
+                                                     {d1, {9, 0}, "E", "Entra", "Anna Verdi", 1},
+                                                     {d1, {9, 10}, "D", "Parla", "Anna Verdi", 1},
+                                                     {d1, {11, 55}, "F", "Conclude", "Anna Verdi", 1},
+                                                     {d2, {11, 1}, "U", "Esce", "Anna Verdi", 0},
+                                                     {d2, {11, 1}, "C", "Chiusura Seduta", "", 0}})
+        ScriveEvento(e);
+
+    frmEvent* f = Finestra();
+    const Pdf tutto = Stampa(f, QStringLiteral("Stampa Intera Lista Eventi"));
+    ASSERT_TRUE(tutto.Valido());
+    EXPECT_EQ(tutto.Trova(QStringLiteral("Tempo Complessivo: 26:01")).size(), 1u) << tutto.Tutto().toStdString();
+    delete f;
+
+    f = Finestra();
+    f->broEventi->ImpostaCorrente(1, 2);
+    const Pdf movimenti = Stampa(f, QStringLiteral("Stampa Movimenti di Anna Verdi"));
+    ASSERT_TRUE(movimenti.Valido());
+    // Under a day as before; a day or more with all its hours, in the same
+    // column.
+    const Griglia g = Griglia::DellaStampante();
+    const std::pair<const char*, const char*> totali[] = {{"Tempo di Intervento:", "02:45"},
+                                                          {"Tempo di Presenza:", "26:01"}};
+    for (const auto& [riga, valore] : totali) {
+        const auto w = movimenti.Trova(QString::fromLatin1(riga) + u' ' + QString::fromLatin1(valore));
+        ASSERT_EQ(w.size(), 1u) << riga << "\n" << movimenti.Tutto().toStdString();
+        const auto v = movimenti.Trova(QString::fromLatin1(valore));
+        ASSERT_FALSE(v.empty());
+        EXPECT_EQ(g.Colonna(v.back()), 36) << riga;
+    }
 }
 
 TEST_F(ResocontoRighe, LongLogBreaksPagesUnderTheHeader)
