@@ -278,14 +278,20 @@ void Verbale::DaArchivio(DatiVoto& v, const Recordset& rs, const std::vector<std
     if (!Vuoto(vice)) cv[11] = iTipoAssemblea == 4 ? vice : QStringLiteral("Vice ") + vice;
     cv[3] = Testo(rs, "cScrutatore1VT") + Testo(rs, "cScrutatore2VT") + Testo(rs, "cScrutatore3VT");
 
-    // The keys of every seat, from who keyed and what.
+    // The keys of every seat, from who keyed and what.  A check of the legal
+    // number also counts as present, with his "+" in the row, the member
+    // who asked for it and keyed nothing: the minutes list him where the
+    // count has him, as the console's own print does.
+    const bool verifica = l == u"V" || l == u"W";
     const QString votanti = Testo(rs, "cVotantiVT");
     const QString voti = Testo(rs, "cVotiVT");
     v.cTasti.assign(aPosti.size(), QString());
     for (size_t i = 1; i < aPosti.size(); ++i) {
         const int codice = aPosti[i].bCodiceAN;
-        const bool votato = StringaPosti::Valido(codice) && votanti.contains(QChar(codice)) && codice <= voti.size();
-        v.cTasti[i] = votato ? QString(voti.at(codice - 1)) : QStringLiteral("0");
+        const bool memorizzato = StringaPosti::Valido(codice) && codice <= voti.size();
+        const QChar tasto = memorizzato ? voti.at(codice - 1) : QChar(u'0');
+        const bool votato = memorizzato && (votanti.contains(QChar(codice)) || (verifica && tasto == u'+'));
+        v.cTasti[i] = votato ? QString(tasto) : QStringLiteral("0");
     }
     AssentiNonVotanti(v, true);
 
@@ -305,6 +311,11 @@ void Verbale::DaArchivio(DatiVoto& v, const Recordset& rs, const std::vector<std
     // Requesters and note.
     const QString nota = Testo(rs, "cNotaVotoVT");
     v.esito = GenereDaNota(nota);
+    // An annulled vote counted nothing: its row keeps the keys typed before
+    // "Annulla" beside counts of 0, and a list of names would contradict
+    // them.  Its minutes give the totals alone.  A roll call, whose present
+    // are those who answered, lists them as its count does.
+    if (v.esito == GenereVoto::Nullo && l != u"A") iv[0] &= ~kNomi;
     auto richiedente = [&nota](int da) { return Nome30(int(Val(nota.mid(da - 1, 2)))); };
     if (l == u"I" || l == u"J") {
         cv[13] = richiedente(115);

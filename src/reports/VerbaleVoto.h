@@ -22,7 +22,10 @@ namespace obx {
 // over it, e.g. QString::number(rs.Bookmark())).  When the console is not
 // open the seats are loaded from the registry first.  The keys and start
 // of the stored votes are the report's own: a vote running at the console
-// keeps its start and its seats' keys.
+// keeps its start and its seats' keys.  A stored vote that was annulled
+// counted nothing: its minutes list no names beside its totals of zero.  A
+// check of the legal number lists as present every seat whose stored key
+// is "+", the member who asked for it in the regional assembly included.
 //
 // Every row is long work: it shows its progress and the operator's
 // "Interrompi" discards the job (InterrompeStampa), nothing printed.
