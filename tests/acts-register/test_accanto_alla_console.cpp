@@ -210,4 +210,101 @@ TEST_F(LeggiAccanto, WhatTheConsolePreparesDoesNotReachTheActInThePanel)
     EXPECT_EQ(Righe(), 6);
 }
 
+// The console's side of the same table: its new act is built on its
+// parent as the archive holds it when "Salva" is clicked, and its deletion
+// counts the sub-acts the window added under an act it shows as a leaf.
+TEST_F(LeggiAccanto, TheConsoleJudgesItsNewActAndItsDeletionByTheArchive)
+{
+    // A second law: code 4.
+    archivio->AggiungeAtto({4,
+                            QStringLiteral("BNB?????"),
+                            ChiaveAlbero({QStringLiteral("B5")}),
+                            QStringLiteral("5/2026"),
+                            QStringLiteral("5"),
+                            {},
+                            {},
+                            4});
+    Apre();
+    const auto prepara = [&](const QString& nodo, const QString& tipo, const QString& testo) {
+        SceglieNodo(c->oAlbero(), nodo);
+        c->PreparaNuovoAtto();
+        ASSERT_TRUE(c->boxCreaAtti()->isVisible());
+        c->cmbTipoAtto()->SetListIndex(c->cmbTipoAtto()->findText(TipoAtto(tipo, 3)));
+        c->getIDAtto()->setText(testo);
+    };
+
+    // An article prepared under the second law while the window loads the
+    // amendment of the first: stored under the second law.
+    prepara(QStringLiteral("B5\\"), QStringLiteral("J"), QStringLiteral("9"));
+    Sceglie(kEmendamento);
+    f->cmdLeggi_Click(0);
+    c->cmdAtto_Click(0);
+    const int articolo = CodiceDaChiave(ChiaveAlbero({QStringLiteral("B5"), QStringLiteral("J9")}));
+    ASSERT_EQ(articolo, 5);
+    EXPECT_EQ(Testo(Atto(articolo), "cParametriLG"), QStringLiteral("JNBJ????????"));
+    EXPECT_EQ(TrimSpazi(Testo(Atto(articolo), "cNumeroAttoLG")), QStringLiteral("5/2026"));
+    EXPECT_EQ(Atto(articolo).value(QStringLiteral("iRadiceLeggeLG")).toInt(), 4);
+    EXPECT_NE(c->oAlbero().Find(QStringLiteral("B5\\J9\\")), nullptr);
+
+    // A sub-amendment prepared under the amendment the window deletes.
+    prepara(kEmendamento, QStringLiteral("L"), QStringLiteral("1"));
+    Sceglie(kEmendamento);
+    (*ui)->AttendiMsg(QStringLiteral("Confermi cancellazione"), vbOK, true);
+    f->cmdLeggi_Click(1);
+    ASSERT_EQ(Righe(), 4);
+    (*ui)->AttendiMsg(QStringLiteral("nuovo Atto non registrato"), vbOK, true);
+    c->cmdAtto_Click(0);
+    EXPECT_EQ(Righe(), 4);
+    EXPECT_FALSE(c->boxCreaAtti()->isVisible());
+    EXPECT_EQ(c->oAlbero().Find(kEmendamento), nullptr);
+
+    // The window adds an amendment under the new article, which the
+    // console still shows as a leaf; deleting the article at the console
+    // takes the amendment with it.
+    ApreAtti();  // opened again, it shows the new article
+    Sceglie(QStringLiteral("B5\\J9\\"));
+    f->cmdLeggi_Click(4);
+    SceglieTipo(TipoAtto(QStringLiteral("E"), 3));
+    f->ImpostaTesto(2, QStringLiteral("1"));
+    f->cmdLeggi_Click(5);
+    const int emendamento =
+        CodiceDaChiave(ChiaveAlbero({QStringLiteral("B5"), QStringLiteral("J9"), QStringLiteral("E1")}));
+    ASSERT_GT(emendamento, 0);
+    ASSERT_TRUE(c->oAlbero().Find(QStringLiteral("B5\\J9\\"))->Children().empty());
+    SceglieNodo(c->oAlbero(), QStringLiteral("B5\\J9\\"));
+    (*ui)->AttendiMsg(QStringLiteral("e Atti subalterni ?"), vbOK, true);
+    c->CancellaAttoSelezionato();
+    EXPECT_TRUE(Atto(articolo).isEmpty());
+    EXPECT_TRUE(Atto(emendamento).isEmpty());
+    EXPECT_EQ(Righe(), 3);
+}
+
+// The parent deleted in the window and its code, the highest, given to the
+// next act the window adds: the console's new act is not stored under that
+// other act.
+TEST_F(LeggiAccanto, AtTheConsoleAParentsCodeTakenByAnotherActIsNoParent)
+{
+    Apre();
+    SceglieNodo(c->oAlbero(), kEmendamento);
+    c->PreparaNuovoAtto();
+    ASSERT_TRUE(c->boxCreaAtti()->isVisible());
+    c->getIDAtto()->setText(QStringLiteral("1"));
+
+    Sceglie(kEmendamento);
+    (*ui)->AttendiMsg(QStringLiteral("Confermi cancellazione"), vbOK, true);
+    f->cmdLeggi_Click(1);
+    Sceglie(kArticolo);
+    f->cmdLeggi_Click(4);
+    SceglieTipo(TipoAtto(QStringLiteral("E"), 3));
+    f->ImpostaTesto(2, QStringLiteral("8"));
+    f->cmdLeggi_Click(5);
+    ASSERT_EQ(CodiceDaChiave(ChiaveAlbero({QStringLiteral("B1"), QStringLiteral("J3"), QStringLiteral("E8")})), 3);
+
+    (*ui)->AttendiMsg(QStringLiteral("nuovo Atto non registrato"), vbOK, true);
+    c->cmdAtto_Click(0);
+    EXPECT_EQ(Righe(), 3);
+    EXPECT_FALSE(c->boxCreaAtti()->isVisible());
+    EXPECT_NE(c->oAlbero().Find(QStringLiteral("B1\\J3\\E8\\")), nullptr);
+}
+
 }  // namespace
