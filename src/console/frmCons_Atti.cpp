@@ -37,6 +37,11 @@ constexpr int kLarghezzaId = kSegmentoChiave - 1;
 constexpr int kLarghezzaTitolo = 24;
 // Property of the identifier box: the identifier last proposed in it.
 constexpr const char* kIdProposto = "obxIdProposto";
+// Properties of the new-act frame: the code and the tree key of the parent
+// it was prepared under (0 and empty at the first level).  The acts window
+// rewrites the program-wide cAttoCorrente while the frame is open.
+constexpr const char* kCodicePadre = "obxCodicePadre";
+constexpr const char* kChiavePadre = "obxChiavePadre";
 
 // Key codes the service buttons replay.
 constexpr int kTastoF1 = 112;
@@ -112,6 +117,8 @@ void frmCons::PreparaNuovoAtto()
     }
 
     m_boxCreaAtti->hide();
+    m_boxCreaAtti->setProperty(kCodicePadre, int(Val(cAttoCorrente[0])));
+    m_boxCreaAtti->setProperty(kChiavePadre, cAttoCorrente[10]);
     m_cmbTipoAtto->Clear();
     m_getIDAtto->clear();
     m_getIDAtto->setProperty(kIdProposto, QString());
@@ -149,7 +156,7 @@ void frmCons::getIDAtto_GotFocus()
     try {
         const QString tipo = TipoAtto(m_cmbTipoAtto->Text(), 2);
         if (tipo.isEmpty()) return;
-        const QString proposto = CalcolaIDLegge(cAttoCorrente[10], tipo, iLivello);
+        const QString proposto = CalcolaIDLegge(m_boxCreaAtti->property(kChiavePadre).toString(), tipo, iLivello);
         m_getIDAtto->setProperty(kIdProposto, proposto);
         m_getIDAtto->setText(proposto);
     } catch (const Errore& e) {
@@ -172,8 +179,30 @@ void frmCons::cmdAtto_Click(int Index)
     }
     if (!ApreRecordset(rsLeggi, 5)) return;
 
+    // The parent as the archive holds it now, by its code and its key: the
+    // acts window may have deleted it (and the code gone to another act)
+    // since the frame was prepared.
     RecordAtto percorso{};
-    std::copy(cAttoCorrente.begin(), cAttoCorrente.end(), percorso.begin());
+    if (iLivello > 1) {
+        const int padre = m_boxCreaAtti->property(kCodicePadre).toInt();
+        bool presente = false;
+        try {
+            presente = padre != 0 && CercaAtto(padre, percorso) &&
+                       RTrimSpazi(percorso[10]) == RTrimSpazi(m_boxCreaAtti->property(kChiavePadre).toString());
+        } catch (const Errore& e) {
+            MostraErrore(e);
+            return;
+        }
+        if (!presente) {
+            UI().MsgBox(QStringLiteral("L'Atto superiore non è più in archivio:\r\nnuovo Atto non registrato"),
+                        vbCritical, kTitoloOBX);
+            // The message let the event loop turn: the console may have gone.
+            if (!frmConsAperto()) return;
+            m_boxCreaAtti->hide();
+            AttivaForm(kAttivaArgomenti);
+            return;
+        }
+    }
     const QString testo = m_getIDAtto->text();
     const QChar stato = cLettereStati.isEmpty() ? QChar(u'N') : cLettereStati.at(0);
 
@@ -226,17 +255,19 @@ void frmCons::CancellaAttoSelezionato()
     if (!n || codice == 0 || !ApreRecordset(rsLeggi, 5)) return;
 
     QString chiave, descrizione;
+    bool figli = !n->Children().empty();
     try {
         rsLeggi.Seek(QStringLiteral("="), codice);
         if (rsLeggi.NoMatch()) return;
         chiave = rsLeggi.Field(QStringLiteral("cTreeKeyLG")).toString();
         descrizione = LeggeCampo(rsLeggi.Field(QStringLiteral("cDescEventoLG")), 0, QString());
+        // Acts added in the acts window since the tree was loaded count too.
+        if (!figli) figli = ContaSottoalbero(chiave, LivelloChiave(chiave)) > 1;
     } catch (const Errore& e) {
         MostraErrore(e);
         return;
     }
 
-    const bool figli = !n->Children().empty();
     QString domanda = QStringLiteral("Confermi cancellazione ") + descrizione;
     if (figli) domanda += QStringLiteral("\r\ne Atti subalterni");
     domanda += QStringLiteral(" ?");

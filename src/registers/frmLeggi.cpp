@@ -266,7 +266,7 @@ void frmLeggi::getLegge_GotFocus(int indice)
     const QString tipo = TipoAtto(m_cmbLegge[0]->currentText(), 2);
     if (tipo.isEmpty()) return;
     try {
-        m_idProposto = CalcolaIDLegge(cAttoCorrente[10], tipo, iLivello);
+        m_idProposto = CalcolaIDLegge(m_record[10], tipo, iLivello);
         ImpostaTesto(2, m_idProposto);
     } catch (const Errore& e) {
         MostraErrore(e);
@@ -299,6 +299,7 @@ void frmLeggi::MostraAtto(int modo, const QString& tag, bool xConFigli)
     MostraPannello(false);
     for (int i = 0; i < 3; ++i) ImpostaTesto(i, QString());
     for (QString& c : cAttoCorrente) c.clear();
+    m_record = RecordAtto{};
     m_codiceCaricato = 0;
     m_tipoCaricato.clear();
     m_idCaricato.clear();
@@ -314,10 +315,14 @@ void frmLeggi::MostraAtto(int modo, const QString& tag, bool xConFigli)
             if (!rsLeggi.NoMatch()) {
                 const RecordAtto r = LeggeRecordAtto(rsLeggi);
                 for (int k = 0; k <= 10; ++k) cAttoCorrente[size_t(k)] = r[size_t(k)];
+                m_record = cAttoCorrente;
                 descrizione = LeggeCampo(rsLeggi.Field(QStringLiteral("cDescLeggeLG")), 0, QString());
                 if (iLivello >= 1 && iLivello <= kLivelliAlbero)
                     m_idCaricato = LeggeCampo(rsLeggi.Field(CampoIDLivello(iLivello)), 0, QString());
                 trovato = true;
+                // Sub-acts added at the console since the tree was loaded
+                // count as those the tree shows.
+                if (modo == 1 && !xConFigli) xConFigli = ContaSottoalbero(r[10], iLivello) > 1;
             }
         } catch (const Errore& e) {
             MostraErrore(e);
@@ -483,6 +488,62 @@ void frmLeggi::Svuota()
     RicaricaAlbero();
 }
 
+// The console adds and deletes acts while the window is open: before
+// "Salva" the archive, not the tree loaded, tells what may be stored.
+// percorso gets the path to build on, read now: the act's own record for a
+// change, its parent's for a new act (empty at the first level).  False
+// when nothing may be stored, said to the operator where the panel held
+// something that cannot be kept.
+bool frmLeggi::AttoAncoraValido(RecordAtto& percorso)
+{
+    percorso = RecordAtto{};
+    try {
+        if (xModifica) {
+            // The act deleted meanwhile: nothing is written back.
+            if (m_codiceCaricato == 0 || !CercaAtto(m_codiceCaricato, percorso)) {
+                MostraAtto(2, QString(), false);
+                return false;
+            }
+            if (m_conFigli || ContaSottoalbero(percorso[10], iLivello) <= 1) return true;
+
+            // Sub-acts came under it: their keys begin with its identifier,
+            // and under a first-level act they carry its number.  Both stay,
+            // and the panel shows them as they stay.
+            const QString idDigitato = TrimSpazi(Testo(2));
+            const bool cambiaId = iLivello >= 2 && !idDigitato.isEmpty() && idDigitato != m_idCaricato;
+            const bool cambiaNumero = iLivello == 1 && TrimSpazi(Testo(0)) != TrimSpazi(percorso[7]);
+            m_conFigli = true;
+            if (iLivello >= 2) ImpostaTesto(2, m_idCaricato);
+            ImpostaTesto(0, percorso[7]);
+            m_getLegge[0]->setEnabled(false);
+            m_getLegge[2]->setEnabled(false);
+            if (!cambiaId && !cambiaNumero) return true;
+            UI().MsgBox(cambiaId ? QStringLiteral("ID non modificabile: sotto l'Atto sono stati registrati "
+                                                  "Atti subalterni,\r\nche portano l'ID attuale")
+                                 : QStringLiteral("Numero non modificabile: sotto l'Atto sono stati registrati "
+                                                  "Atti subalterni,\r\nche portano il Numero attuale"),
+                        vbCritical, kTitoloOBX);
+            // The tree shows the sub-acts; the panel keeps the rest of the
+            // change for another "Salva".
+            RicaricaAlbero();
+            return false;
+        }
+        if (iLivello < 2) return true;
+        const int padre = int(Val(m_record[0]));
+        if (padre != 0 && CercaAtto(padre, percorso) && RTrimSpazi(percorso[10]) == RTrimSpazi(m_record[10]))
+            return true;
+    } catch (const Errore& e) {
+        MostraErrore(e);
+        return false;
+    }
+    // The parent deleted meanwhile: its new act would hang from no node.
+    UI().MsgBox(QStringLiteral("L'Atto superiore non è più in archivio:\r\nnuovo Atto non registrato"), vbCritical,
+                kTitoloOBX);
+    RicaricaAlbero();
+    MostraAtto(2, QString(), false);
+    return false;
+}
+
 void frmLeggi::Salva()
 {
     // The panel is empty: nothing to store.
@@ -492,6 +553,10 @@ void frmLeggi::Salva()
         MostraAtto(2, QString(), false);
         return;
     }
+
+    // The act, or its parent, as the archive holds it now.
+    RecordAtto percorso{};
+    if (!AttoAncoraValido(percorso)) return;
 
     // The identifier typed (levels 2 to 6) must fit the keys.
     const QString idDigitato = iLivello >= 2 ? TrimSpazi(Testo(2)) : QString();
@@ -505,27 +570,21 @@ void frmLeggi::Salva()
 
     const int posStato = m_cmbLegge[1]->currentIndex();
     const QChar stato = posStato >= 0 && posStato < cLettereStati.size() ? cLettereStati.at(posStato) : QChar(u'N');
-    RecordAtto percorso{};
-    for (int k = 0; k <= 11; ++k) percorso[size_t(k)] = cAttoCorrente[size_t(k)];
 
     RigaAtto riga;
     QString tipo;
     try {
         if (xModifica) {
-            if (m_codiceCaricato == 0) {
-                MostraAtto(2, QString(), false);
-                return;
-            }
             // An act keeps its type, and the identifier it was loaded with
             // unless the operator typed another where that is allowed.
             tipo = m_tipoCaricato;
-            const QString numero = m_conFigli ? cAttoCorrente[7] : Testo(0);
+            const QString numero = m_conFigli ? percorso[7] : Testo(0);
             riga = ComponeAtto(percorso, iLivello, tipo, stato, m_codiceCaricato, nuovoId ? idDigitato : m_idCaricato,
                                numero, Testo(1));
             if (!nuovoId) {
                 // The key the act was loaded with stays as it is: the keys of
                 // its sub-acts begin with it.
-                riga.cTreeKeyLG = PadTaglia(cAttoCorrente[10], kLunghezzaChiave);
+                riga.cTreeKeyLG = PadTaglia(percorso[10], kLunghezzaChiave);
                 riga.cID[size_t(iLivello)] = PadTaglia(m_idCaricato, kLarghezzaId);
                 riga.cDescEventoLG = TestoEventoAtto(riga.cParametriLG, iLivello, riga.cNumeroAttoLG, riga.cTreeKeyLG);
                 riga.cNomeVideoLG = AbbreviaTesto(riga.cDescEventoLG);

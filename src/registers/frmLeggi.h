@@ -7,8 +7,11 @@
 //
 // The panel works on the act it loaded: "Salva" stores that act (or the new
 // act under the parent it was opened for) whatever node is selected when it
-// is clicked.  Control arrays are named with their index, as
-// "cmdLeggi(5)".
+// is clicked.  The console adds and deletes acts in the same table while the
+// window is open, so "Salva" reads the act (or its parent) again from the
+// archive: an identifier or a number that sub-acts carry is not changed
+// under them, and a new act whose parent has gone is not stored.  Control
+// arrays are named with their index, as "cmdLeggi(5)".
 #pragma once
 
 #include <QWidget>
@@ -16,6 +19,7 @@
 
 #include "platform/Albero.h"
 #include "platform/Database.h"
+#include "shell/RecordAtti.h"
 
 class QComboBox;
 class QLabel;
@@ -74,6 +78,7 @@ private:
     void Elimina(NodoAlbero* nodo, bool figli);
     void Svuota();
     bool ApreLeggi();
+    bool AttoAncoraValido(RecordAtto& percorso);
     void MostraErrore(const Errore& e);
 
     Albero m_albero;
@@ -87,9 +92,12 @@ private:
     std::array<QPushButton*, 7> m_cmdLeggi{};
     bool m_attivata = false;
 
-    // The act the panel holds: its code (0 for a new act), type letter,
-    // identifier at its level as loaded, node key, and whether it had
-    // sub-acts when it was loaded.
+    // The act the panel holds: its record as loaded (the parent's for a new
+    // act; the console's new act rewrites the program-wide cAttoCorrente
+    // meanwhile), its code (0 for a new act), type letter, identifier at its
+    // level as loaded, node key, and whether it had sub-acts when it was
+    // loaded.
+    RecordAtto m_record{};
     int m_codiceCaricato = 0;
     QString m_tipoCaricato;
     QString m_idCaricato;
