@@ -47,6 +47,12 @@ namespace {
 // chosen archive with the dialogs scripted.
 using AvvioFile = test::BancoAvvio;
 
+// What the operator pointed to a folder of copies reads of how long the
+// program keeps it.
+const QString kDurataCopie = QStringLiteral(
+    "Il programma tiene questa cartella finché non ne avrà fatte altre tre più recenti, poi la toglie: per "
+    "conservare le copie più a lungo, spostarle altrove.");
+
 // A file with the tables given, each from the schema without the fields
 // named in `senza`, and the extra definitions in `altro`.
 void FileConTabelle(const QString& percorso, const std::vector<int>& tabelle, const QStringList& senza = {},
@@ -297,6 +303,8 @@ TEST_F(AvvioFile, AJournalBesideTheArchiveIsAppliedOnlyAfterACopyAndTheChangeIsT
         EXPECT_TRUE(avviso.contains(QStringLiteral("copiati nella cartella ") + cartella.chopped(1)))
             << avviso.toStdString();
         EXPECT_TRUE(avviso.contains(QStringLiteral("l'archivio è cambiato"))) << avviso.toStdString();
+        // The operator pointed to the copy reads how long it stays there.
+        EXPECT_TRUE(avviso.contains(kDurataCopie)) << avviso.toStdString();
         EXPECT_EQ(Contenuto(cartella + QStringLiteral("aula.db")), file);
         EXPECT_EQ(Contenuto(cartella + QStringLiteral("aula.db-journal")), giornale);
         if (c.proprio) {
@@ -309,6 +317,7 @@ TEST_F(AvvioFile, AJournalBesideTheArchiveIsAppliedOnlyAfterACopyAndTheChangeIsT
             EXPECT_TRUE(fine.contains(QStringLiteral("cambiato all'apertura"))) << fine.toStdString();
             EXPECT_TRUE(fine.contains(cartella + QStringLiteral("aula.db: per riprendere il lavoro da quella")))
                 << fine.toStdString();
+            EXPECT_TRUE(fine.contains(kDurataCopie)) << fine.toStdString();
             EXPECT_EQ(Contenuto(old), copiaOld);
         }
         w.reset();
@@ -604,6 +613,7 @@ TEST_F(AvvioFile, RepeatedInterruptedStartsKeepOneCopyOfTheSameFilesAndOnlyTheLa
             (i == 0 ? QStringLiteral("copiati nella cartella ") : QStringLiteral("sono già nella cartella ")) +
             copie.front()))
             << testo.toStdString();
+        EXPECT_TRUE(testo.contains(kDurataCopie)) << testo.toStdString();
     }
     const QString prima = CopieDelProgramma(dati).front();
 
@@ -767,6 +777,55 @@ TEST_F(AvvioFile, OnASmallDiskAWalBesideAnArchiveWithALongNameIsMovedAsideUnappl
     EXPECT_EQ(Contenuto(disco.Cartella() + via.front()), accanto);
     EXPECT_EQ(Contenuto(archivio), file);
     EXPECT_FALSE(QFileInfo::exists(compagno));
+}
+
+// A disk with room for the archive but not for its compacted copy: the
+// compaction fails, and neither its provisional file nor the engine's
+// journal of it stays beside the archive, those an earlier compaction left
+// included; the operator reads that the disk is full and how much room the
+// upkeep needs.  The start goes on with the archive as it was.
+TEST_F(AvvioFile, ACompactionOutOfRoomLeavesNothingBesideTheArchiveAndSaysTheDiskIsFull)
+{
+    struct Caso {
+        const char* nome;
+        bool provvisorio, giornale;  // left beside the archive by an earlier compaction
+    };
+    for (const Caso c : {Caso{"nulla accanto", false, false}, Caso{"giornale di una compattazione", false, true},
+                         Caso{"file provvisorio e giornale", true, true}}) {
+        SCOPED_TRACE(c.nome);
+        const DiscoPiccolo disco(2048);
+        if (!disco.Montato()) GTEST_SKIP() << "tmpfs non montabile qui";
+        const QString archivio = disco.Cartella() + QStringLiteral("aula.db");
+        ArchivioConVoti(archivio, 332);
+        const QString temp = archivio + QStringLiteral(".obx~parziale");
+        if (c.provvisorio) Scrivi(temp, QByteArray(8192, 'p'));
+        if (c.giornale) Scrivi(temp + QStringLiteral("-journal"), QByteArray(4096, 'g'));
+        const QByteArray file = Contenuto(archivio);
+        disco.Riempie(QFileInfo(archivio).size() / 2);
+        if (HasFatalFailure()) return;
+
+        test::ScriptedUI ui;
+        ui->AttendiApri(kTitoloArchivio, archivio);
+        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+        ui->AttendiMsg(QStringLiteral(" Errore  3000"), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("Riorganizzazione Fallita"));
+        auto w = EseguiAvvio(lock, lockPath);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
+        w.reset();
+        dbArchivio.Close();
+        lock.reset();
+        EXPECT_EQ(Contenuto(archivio), file);
+        EXPECT_EQ(
+            QDir(disco.Cartella()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("aula.db"), QStringLiteral("riempitivo")}));
+        const QString detto = ui->Storia().at(2).testo;
+        const qint64 serve = 2 * QFileInfo(archivio).size();
+        EXPECT_TRUE(detto.contains(QStringLiteral("Spazio esaurito sul disco dell'archivio"))) << detto.toStdString();
+        EXPECT_TRUE(
+            detto.contains(QStringLiteral("la riorganizzazione ha bisogno di %1 kB liberi").arg((serve + 1023) / 1024)))
+            << detto.toStdString();
+    }
 }
 
 // ---------------------------------------------------------------------------
