@@ -36,6 +36,8 @@ namespace obx {
 
 namespace {
 
+GuastoCompattazione g_guastoCompattazione;
+
 // File errors, with the numbers the program has always shown for them.
 constexpr int kErrFileAccesso = 75;
 constexpr int kErrArchivioDanneggiato = errdb::kFormatoNonRiconosciuto;
@@ -414,22 +416,29 @@ void Riorganizza(Giro& g)
                                        .arg(QDir::toNativeSeparators(temp)));
         return;
     }
+    if (g_guastoCompattazione) g_guastoCompattazione(temp);
     // The compacted file must be a sound archive before it replaces anything.
+    // A file the engine cannot even open is as unsound as one its check
+    // finds damaged: either way the operator reads that the compaction failed.
     {
         Database verifica;
         QString esito;
-        const bool ok = g.Passo([&] {
+        int numero = kErrArchivioDanneggiato;
+        try {
             verifica.Open(temp);
             esito = verifica.IntegrityCheck();
-        });
+        } catch (const Errore& e) {
+            numero = e.Numero();
+            esito = e.Descrizione();
+        } catch (const std::exception& e) {
+            numero = errdb::kErroreMotore;
+            esito = QString::fromLocal8Bit(e.what());
+        }
         verifica.Close();
-        if (!ok || !esito.isEmpty() || !Sincronizza(temp)) {
-            if (ok)
-                g.Segnala(kErrArchivioDanneggiato,
-                          QStringLiteral("Compattazione non riuscita: ") +
-                              (esito.isEmpty() ? QStringLiteral("registrazione sul disco del file compattato non "
-                                                                "riuscita")
-                                               : esito.left(300)));
+        if (esito.isEmpty() && !Sincronizza(temp))
+            esito = QStringLiteral("registrazione sul disco del file compattato non riuscita");
+        if (!esito.isEmpty()) {
+            g.Segnala(numero, QStringLiteral("Compattazione non riuscita: ") + esito.left(300));
             return;
         }
     }
@@ -888,6 +897,8 @@ QString PercorsoCopiaOld(const QString& percorsoArchivio)
     const QString cartella = percorsoArchivio.left(percorsoArchivio.size() - nome.size());
     return cartella + base + QStringLiteral(".old");
 }
+
+void ImpostaGuastoCompattazione(GuastoCompattazione guasto) { g_guastoCompattazione = std::move(guasto); }
 
 bool GestisceArchivi(const QString& cModo, bool xSilenzioso, QString* cGuasto)
 {

@@ -828,6 +828,64 @@ TEST_F(AvvioFile, ACompactionOutOfRoomLeavesNothingBesideTheArchiveAndSaysTheDis
     }
 }
 
+// The compacted archive is checked by the engine before it replaces
+// anything: damaged between its writing and its check, it never takes the
+// archive's place nor touches the ".old", and the start says that the
+// compaction failed and goes on with the archive as it was.
+TEST_F(AvvioFile, ACompactedFileThatFailsItsCheckNeverReplacesTheArchive)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QFile&)> guasto;
+    };
+    const Caso casi[] = {
+        {"pagine sovrascritte",
+         [](QFile& f) {
+             ASSERT_TRUE(f.seek(3 * 4096 + 8));
+             ASSERT_EQ(f.write(QByteArray(3 * 4096, '\xA5')), 3 * 4096);
+         }},
+        {"file tagliato a metà", [](QFile& f) { ASSERT_TRUE(f.resize(f.size() / 2)); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : QDir(dati).entryList(QDir::Files | QDir::Hidden)) QFile::remove(dati + f);
+        const QString archivio = dati + QStringLiteral("aula.db");
+        const QString old = dati + QStringLiteral("aula.old");
+        ArchivioConVoti(old, 300);
+        ArchivioConVoti(archivio, 332);
+        const QByteArray file = Contenuto(archivio), copia = Contenuto(old);
+        struct Rimosso {
+            ~Rimosso() { ImpostaGuastoCompattazione({}); }
+        } rimosso;
+        int danneggiati = 0;
+        ImpostaGuastoCompattazione([&](const QString& provvisorio) {
+            QFile f(provvisorio);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_GT(f.size(), 8 * 4096);
+            c.guasto(f);
+            ++danneggiati;
+        });
+        test::ScriptedUI ui;
+        ui->AttendiApri(kTitoloArchivio, archivio);
+        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+        ui->AttendiMsg(QStringLiteral(" Errore "), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("Riorganizzazione Fallita"));
+        auto w = EseguiAvvio(lock, lockPath);
+        EXPECT_EQ(danneggiati, 1);
+        const QString detto = ui->Storia().size() >= 3 ? ui->Storia()[2].titolo : QString();
+        EXPECT_TRUE(detto.startsWith(QStringLiteral("Compattazione non riuscita: "))) << detto.toStdString();
+        EXPECT_TRUE(w);
+        EXPECT_EQ(w ? dbArchivio.RowCount(QStringLiteral("VOTI")) : -1, 332);
+        w.reset();
+        dbArchivio.Close();
+        lock.reset();
+        EXPECT_EQ(Contenuto(archivio), file);
+        EXPECT_EQ(Contenuto(old), copia);
+        EXPECT_EQ(QDir(dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("aula.db"), QStringLiteral("aula.old")}));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // A second copy of the program beside one at work
 
