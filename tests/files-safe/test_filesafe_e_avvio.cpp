@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Database.h"
@@ -980,6 +981,103 @@ TEST_F(AvvioFile, ASecondCopyFindsTheArchiveInUseBeforeCopyingAnything)
     ASSERT_TRUE(w);
     EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
     EXPECT_TRUE(QDir(dati).entryList({QStringLiteral("aula.trovati-*")}, QDir::Dirs).isEmpty());
+}
+
+namespace {
+
+// Another program at work on an archive: a child process that holds it
+// through the engine at one step of a transaction until the object ends.
+class AltroProgramma {
+public:
+    AltroProgramma(const QString& archivio, const char* sql)
+    {
+        int pronto[2], fine[2];
+        if (::pipe(pronto) != 0 || ::pipe(fine) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(pronto[0]);
+            ::close(fine[1]);
+            sqlite3* h = Apri(archivio);
+            const char esito = h && Esegui(h, sql) ? '1' : '0';
+            (void)!::write(pronto[1], &esito, 1);
+            char c;
+            while (::read(fine[0], &c, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(pronto[1]);
+        ::close(fine[0]);
+        m_fine = fine[1];
+        char c = '0';
+        m_pronto = m_pid > 0 && ::read(pronto[0], &c, 1) == 1 && c == '1';
+        ::close(pronto[0]);
+    }
+    ~AltroProgramma()
+    {
+        if (m_fine >= 0) ::close(m_fine);
+        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+    }
+    AltroProgramma(const AltroProgramma&) = delete;
+    AltroProgramma& operator=(const AltroProgramma&) = delete;
+    // Whether it holds the archive as asked.
+    bool Pronto() const { return m_pronto; }
+
+private:
+    pid_t m_pid = -1;
+    int m_fine = -1;
+    bool m_pronto = false;
+};
+
+}  // namespace
+
+// Whatever another program holds of the archive through the engine, a read
+// left open, a write reserved and not yet made, or a write already spilled
+// into the file, the start sees the archive in use and stops before
+// anything beside it is copied or the archive compacted: nothing written.
+TEST_F(AvvioFile, EveryHoldOfAnotherProgramStopsTheStartBeforeAnythingIsCopiedOrCompacted)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        bool scritto;  // the other program's change already reached the file
+    };
+    const Caso casi[] = {
+        {"lettura aperta", "BEGIN; SELECT count(*) FROM VOTI;", false},
+        {"BEGIN IMMEDIATE senza scrittura", "BEGIN IMMEDIATE;", false},
+        {"scrittura già nel file",
+         "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+         "INSERT INTO VOTI (cPaleseVT, cVotiVT) SELECT 'I', hex(randomblob(60)) FROM n;",
+         true},
+    };
+    const QString archivio = dati + QStringLiteral("aula.db");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : QDir(dati).entryList(QDir::Files | QDir::Hidden)) QFile::remove(dati + f);
+        ArchivioConVoti(archivio, 332);
+        const QByteArray prima = Contenuto(archivio);
+        AltroProgramma altro(archivio, c.sql);
+        ASSERT_TRUE(altro.Pronto());
+        const QByteArray file = Contenuto(archivio);
+        EXPECT_EQ(file != prima, c.scritto);
+        const QStringList accanto = QDir(dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                        QDir::NoDotAndDotDot);
+        EXPECT_EQ(accanto.contains(QStringLiteral("aula.db-journal")), c.scritto);
+        const QByteArray giornale = Contenuto(archivio + QStringLiteral("-journal"));
+        {
+            test::ScriptedUI ui;
+            ui->AttendiApri(kTitoloArchivio, archivio);
+            ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+            ui->AttendiMsg(QStringLiteral("L'archivio ") + archivio +
+                               QStringLiteral(" è in uso da un altro programma"),
+                           vbOK, true);
+            EXPECT_FALSE(EseguiAvvio(lock, lockPath));
+            lock.reset();
+        }
+        EXPECT_EQ(Contenuto(archivio), file);
+        EXPECT_EQ(Contenuto(archivio + QStringLiteral("-journal")), giornale);
+        EXPECT_EQ(QDir(dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  accanto);
+    }
 }
 
 // A copy that fails halfway (here the journal's, cut short by the disk)
