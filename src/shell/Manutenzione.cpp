@@ -278,14 +278,13 @@ QString TogliCompattazioneInterrotta(const QString& archivio)
 
 // The room the upkeep of `archivio` needs on its disk: the compacted file
 // and the copy kept as ".old", each at most as large as the archive.  When
-// the disk has less free than the compacted file may take, the sentence
-// that says so and what to free; else empty.
+// the disk has less free than that, the sentence that says so and what to
+// free; else empty (the failure had another cause).
 QString SpazioPerCompattare(const QString& archivio)
 {
-    const qint64 dimensione = QFileInfo(archivio).size();
+    const qint64 serve = 2 * QFileInfo(archivio).size();
     const qint64 libero = SpazioLibero(QFileInfo(archivio).absolutePath());
-    if (libero < 0 || libero >= dimensione) return QString();
-    const qint64 serve = 2 * dimensione;
+    if (libero < 0 || libero >= serve) return QString();
     return QStringLiteral("Spazio esaurito sul disco dell'archivio: la riorganizzazione ha bisogno di %1 liberi (il "
                           "file compattato e la copia .old, ciascuno grande al più quanto l'archivio), sul disco ne "
                           "restano %2.\nL'archivio è rimasto com'era. Perché la riorganizzazione si possa fare, "
@@ -451,7 +450,10 @@ void Riorganizza(Giro& g)
     }
     QString errore;
     if (!CopiaFile(archivio, old, false, &errore) || !QFileInfo::exists(old)) {
-        g.Segnala(kErrFileAccesso, errore.isEmpty() ? QStringLiteral("Copia di %1 fallita").arg(archivio) : errore);
+        // The compacted file goes first: the room is told as it is after.
+        nuovo.Scarta();
+        g.Segnala(kErrFileAccesso, errore.isEmpty() ? QStringLiteral("Copia di %1 fallita").arg(archivio) : errore,
+                  SpazioPerCompattare(archivio));
         return;
     }
     Sincronizza(old);

@@ -780,19 +780,24 @@ TEST_F(AvvioFile, OnASmallDiskAWalBesideAnArchiveWithALongNameIsMovedAsideUnappl
     EXPECT_FALSE(QFileInfo::exists(compagno));
 }
 
-// A disk with room for the archive but not for its compacted copy: the
-// compaction fails, and neither its provisional file nor the engine's
-// journal of it stays beside the archive, those an earlier compaction left
-// included; the operator reads that the disk is full and how much room the
-// upkeep needs.  The start goes on with the archive as it was.
+// A disk with room for the archive but not for its compacted copy, or
+// not for the ".old" beside that: the upkeep fails, and neither the
+// compaction's provisional file nor the engine's journal of it stays beside
+// the archive, those an earlier compaction left included; the operator
+// reads that the disk is full and how much room the upkeep needs.  The
+// start goes on with the archive as it was.
 TEST_F(AvvioFile, ACompactionOutOfRoomLeavesNothingBesideTheArchiveAndSaysTheDiskIsFull)
 {
     struct Caso {
         const char* nome;
         bool provvisorio, giornale;  // left beside the archive by an earlier compaction
+        int liberoMezzi;             // the room left, in halves of the archive's size
+        const char* errore;
     };
-    for (const Caso c : {Caso{"nulla accanto", false, false}, Caso{"giornale di una compattazione", false, true},
-                         Caso{"file provvisorio e giornale", true, true}}) {
+    for (const Caso c : {Caso{"nulla accanto", false, false, 1, " Errore  3000"},
+                         Caso{"giornale di una compattazione", false, true, 1, " Errore  3000"},
+                         Caso{"file provvisorio e giornale", true, true, 1, " Errore  3000"},
+                         Caso{"posto per la compattazione, non per la copia", false, false, 3, " Errore  75"}}) {
         SCOPED_TRACE(c.nome);
         const DiscoPiccolo disco(2048);
         if (!disco.Montato()) GTEST_SKIP() << "tmpfs non montabile qui";
@@ -802,13 +807,13 @@ TEST_F(AvvioFile, ACompactionOutOfRoomLeavesNothingBesideTheArchiveAndSaysTheDis
         if (c.provvisorio) Scrivi(temp, QByteArray(8192, 'p'));
         if (c.giornale) Scrivi(temp + QStringLiteral("-journal"), QByteArray(4096, 'g'));
         const QByteArray file = Contenuto(archivio);
-        disco.Riempie(QFileInfo(archivio).size() / 2);
+        disco.Riempie(QFileInfo(archivio).size() * c.liberoMezzi / 2);
         if (HasFatalFailure()) return;
 
         test::ScriptedUI ui;
         ui->AttendiApri(kTitoloArchivio, archivio);
         ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
-        ui->AttendiMsg(QStringLiteral(" Errore  3000"), vbOK, true);
+        ui->AttendiMsg(QString::fromUtf8(c.errore), vbOK, true);
         ui->AttendiMsg(QStringLiteral("Riorganizzazione Fallita"));
         auto w = EseguiAvvio(lock, lockPath);
         ASSERT_TRUE(w);
