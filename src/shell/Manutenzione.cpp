@@ -607,7 +607,7 @@ QString CartellaTrovati(const QString& archivio)
 constexpr int kCopieTenute = 3;
 
 // How long a folder of copies stays, for the operator who is pointed to
-// it: the program removes it by itself once newer ones outnumber it.
+// it: the program removes it by itself when it makes the third newer one.
 QString DurataCopie()
 {
     return QStringLiteral("Il programma tiene questa cartella finché non ne avrà fatte altre tre più recenti, "

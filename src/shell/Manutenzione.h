@@ -26,6 +26,9 @@ namespace obx {
 // ".old" beside it; the link stays.  An archive that lacks tables or
 // fields is completed by "R"; while its ".old" holds a table it lacks, "I"
 // leaves both as they are, so that the ".old" keeps that table's rows.
+// A compaction, or the copy of the ".old", that fails removes what it
+// made (the engine's journal of the provisional file too) and, on a disk
+// without the room, says so and how much room the upkeep needs.
 bool GestisceArchivi(const QString& cModo, bool xSilenzioso, QString* cGuasto = nullptr);
 
 // For the faults the tests inject into "I": called with the provisional
