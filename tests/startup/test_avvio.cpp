@@ -283,17 +283,30 @@ TEST_F(Avvio, AnUnheldLockIsTakenOverUnlessItsOwnerStillRuns)
     if (finito == 0) ::_exit(0);
     ASSERT_GT(finito, 0);
     ASSERT_EQ(::waitpid(finito, nullptr, 0), finito);
-    int tubo[2];
-    ASSERT_EQ(::pipe(tubo), 0);
-    const pid_t vivo = ::fork();
-    if (vivo == 0) {
-        ::close(tubo[1]);
-        char c;
-        while (::read(tubo[0], &c, 1) > 0) {
+    // A process that runs until the test lets it go, on every way out.
+    struct Vivo {
+        int tubo[2] = {-1, -1};
+        pid_t pid = -1;
+        Vivo()
+        {
+            if (::pipe(tubo) != 0) return;
+            pid = ::fork();
+            if (pid == 0) {
+                ::close(tubo[1]);
+                char c;
+                while (::read(tubo[0], &c, 1) > 0) {
+                }
+                ::_exit(0);
+            }
+            ::close(tubo[0]);
         }
-        ::_exit(0);
-    }
-    ::close(tubo[0]);
+        ~Vivo()
+        {
+            if (tubo[1] >= 0) ::close(tubo[1]);
+            if (pid > 0) ::waitpid(pid, nullptr, 0);
+        }
+    } processo;
+    const pid_t vivo = processo.pid;
     ASSERT_GT(vivo, 0);
     auto proprietario = [](pid_t pid) {
         return QByteArray::number(qint64(pid)) + '\n' + QuestoProgramma() + "\nconsole\n";
@@ -326,8 +339,6 @@ TEST_F(Avvio, AnUnheldLockIsTakenOverUnlessItsOwnerStillRuns)
         EXPECT_EQ(c.qui ? IstanzaUnica(lockPath).Acquisita() : PresoDaUnAltro(lockPath), c.preso);
         EXPECT_EQ(QFileInfo::exists(lockPath), !c.preso);
     }
-    ::close(tubo[1]);
-    ::waitpid(vivo, nullptr, 0);
 }
 
 TEST_F(Avvio, CancelAtTheArchiveDialogEndsWithNoFileWritten)
