@@ -18,7 +18,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -34,6 +36,8 @@ namespace obx {
 
 namespace {
 
+GuastoCompattazione g_guastoCompattazione;
+
 // File errors, with the numbers the program has always shown for them.
 constexpr int kErrFileAccesso = 75;
 constexpr int kErrArchivioDanneggiato = errdb::kFormatoNonRiconosciuto;
@@ -46,11 +50,13 @@ struct Giro {
     bool fallito = false;
     QString guasto;
 
-    void Segnala(int numero, const QString& descrizione)
+    // dettaglio: what the operator can do about it, under the error's number.
+    void Segnala(int numero, const QString& descrizione, const QString& dettaglio = QString())
     {
         QString testo;
         if (tabella >= 1 && tabella <= 5) testo = cTabelle[tabella] + u':';
         testo += QStringLiteral(" Errore ") + Str(numero);
+        if (!dettaglio.isEmpty()) testo += QStringLiteral("\n\n") + dettaglio;
         UI().MsgBox(testo, vbCritical + vbOKOnly, descrizione);
         fallito = true;
     }
@@ -218,11 +224,42 @@ constexpr int kCodaGiornale = 8;
 
 QString ProvvisorioCompattazione(const QString& archivio) { return PercorsoProvvisorio(archivio, kCodaGiornale); }
 
+// Bytes free for this program on the disk that holds `cartella`; -1 when
+// the system cannot tell.
+qint64 SpazioLibero(const QString& cartella)
+{
+    struct statvfs s {};
+    if (::statvfs(QFile::encodeName(cartella).constData(), &s) != 0) return -1;
+    return qint64(s.f_bavail) * qint64(s.f_frsize);
+}
+
+QString Misura(qint64 byte)
+{
+    if (byte < 1024 * 1024) return QStringLiteral("%1 kB").arg((byte + 1023) / 1024);
+    return QString::number(double(byte) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',') + QStringLiteral(" MB");
+}
+
+// The engine's journal of the provisional file, at its name and
+// "-journal": only a compaction makes it, and it means nothing once the
+// provisional file is gone, so it goes then (a file or a link, never
+// followed), and only then.  False when it stays.
+bool TogliGiornaleCompattazione(const QString& temp)
+{
+    const QByteArray provvisorio = QFile::encodeName(temp);
+    const QByteArray giornale = provvisorio + "-journal";
+    struct stat st {};
+    if (::lstat(provvisorio.constData(), &st) == 0) return ::lstat(giornale.constData(), &st) != 0;
+    if (::lstat(giornale.constData(), &st) != 0) return true;
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return false;
+    return ::unlink(giornale.constData()) == 0 || errno == ENOENT;
+}
+
 // Removes what a compaction of `archivio` stopped before its end left at
-// its provisional name: a file or a link (never followed).  A file another
-// start is still compacting into stays (the engine's lock on it while it
-// writes, that start's hold after), and so does anything else at that
-// name (a folder...).  Empty when nothing is left there, else why.
+// its provisional name, and the engine's journal of it: a file or a link
+// (never followed).  A file another start is still compacting into stays
+// (the engine's lock on it while it writes, that start's hold after), and
+// so does anything else at that name (a folder...).  Empty when nothing is
+// left there, else why.
 QString TogliCompattazioneInterrotta(const QString& archivio)
 {
     const QString temp = ProvvisorioCompattazione(archivio);
@@ -231,8 +268,28 @@ QString TogliCompattazioneInterrotta(const QString& archivio)
         return QStringLiteral("il file provvisorio %1 è in uso da un'altra compattazione in corso")
             .arg(QDir::toNativeSeparators(temp));
     QString perche;
-    RimuoveProvvisorio(archivio, kCodaGiornale, &perche);
-    return perche;
+    if (!RimuoveProvvisorio(archivio, kCodaGiornale, &perche)) return perche;
+    if (!TogliGiornaleCompattazione(temp))
+        return QStringLiteral("non è stato possibile togliere %1-journal, il giornale del motore dell'archivio per il "
+                              "file provvisorio")
+            .arg(QDir::toNativeSeparators(temp));
+    return QString();
+}
+
+// The room the upkeep of `archivio` needs on its disk: the compacted file
+// and the copy kept as ".old", each at most as large as the archive.  When
+// the disk has less free than that, the sentence that says so and what to
+// free; else empty (the failure had another cause).
+QString SpazioPerCompattare(const QString& archivio)
+{
+    const qint64 serve = 2 * QFileInfo(archivio).size();
+    const qint64 libero = SpazioLibero(QFileInfo(archivio).absolutePath());
+    if (libero < 0 || libero >= serve) return QString();
+    return QStringLiteral("Spazio esaurito sul disco dell'archivio: la riorganizzazione ha bisogno di %1 liberi (il "
+                          "file compattato e la copia .old, ciascuno grande al più quanto l'archivio), sul disco ne "
+                          "restano %2.\nL'archivio è rimasto com'era. Perché la riorganizzazione si possa fare, "
+                          "liberare almeno %3 sul disco dell'archivio.")
+        .arg(Misura(serve), Misura(libero), Misura(serve - libero));
 }
 
 // The compacted file the engine made, held from the end of its writing to
@@ -334,13 +391,22 @@ void Riorganizza(Giro& g)
         g.Segnala(kErrFileAccesso, QStringLiteral("Compattazione non eseguita: ") + perche);
         return;
     }
-    const bool compattato = g.Passo([&] { db.CompactInto(temp); });
+    std::optional<Errore> fallita;
+    try {
+        db.CompactInto(temp);
+    } catch (const Errore& e) {
+        fallita = e;
+    } catch (const std::exception& e) {
+        fallita = Errore(errdb::kErroreMotore, QString::fromLocal8Bit(e.what()));
+    }
     Compattato nuovo(temp);
-    const bool preso = compattato && nuovo.Prende();
+    const bool preso = !fallita && nuovo.Prende();
     db.Close();
-    if (!compattato) {
-        // What the engine began there goes; another start's file stays.
+    if (fallita) {
+        // What the engine began there goes, its journal too; another
+        // start's file stays.  Then the room is measured as it is again.
         (void)TogliCompattazioneInterrotta(archivio);
+        g.Segnala(fallita->Numero(), fallita->Descrizione(), SpazioPerCompattare(archivio));
         return;
     }
     if (!preso) {
@@ -349,22 +415,29 @@ void Riorganizza(Giro& g)
                                        .arg(QDir::toNativeSeparators(temp)));
         return;
     }
+    if (g_guastoCompattazione) g_guastoCompattazione(temp);
     // The compacted file must be a sound archive before it replaces anything.
+    // A file the engine cannot even open is as unsound as one its check
+    // finds damaged: either way the operator reads that the compaction failed.
     {
         Database verifica;
         QString esito;
-        const bool ok = g.Passo([&] {
+        int numero = kErrArchivioDanneggiato;
+        try {
             verifica.Open(temp);
             esito = verifica.IntegrityCheck();
-        });
+        } catch (const Errore& e) {
+            numero = e.Numero();
+            esito = e.Descrizione();
+        } catch (const std::exception& e) {
+            numero = errdb::kErroreMotore;
+            esito = QString::fromLocal8Bit(e.what());
+        }
         verifica.Close();
-        if (!ok || !esito.isEmpty() || !Sincronizza(temp)) {
-            if (ok)
-                g.Segnala(kErrArchivioDanneggiato,
-                          QStringLiteral("Compattazione non riuscita: ") +
-                              (esito.isEmpty() ? QStringLiteral("registrazione sul disco del file compattato non "
-                                                                "riuscita")
-                                               : esito.left(300)));
+        if (esito.isEmpty() && !Sincronizza(temp))
+            esito = QStringLiteral("registrazione sul disco del file compattato non riuscita");
+        if (!esito.isEmpty()) {
+            g.Segnala(numero, QStringLiteral("Compattazione non riuscita: ") + esito.left(300));
             return;
         }
     }
@@ -377,7 +450,10 @@ void Riorganizza(Giro& g)
     }
     QString errore;
     if (!CopiaFile(archivio, old, false, &errore) || !QFileInfo::exists(old)) {
-        g.Segnala(kErrFileAccesso, errore.isEmpty() ? QStringLiteral("Copia di %1 fallita").arg(archivio) : errore);
+        // The compacted file goes first: the room is told as it is after.
+        nuovo.Scarta();
+        g.Segnala(kErrFileAccesso, errore.isEmpty() ? QStringLiteral("Copia di %1 fallita").arg(archivio) : errore,
+                  SpazioPerCompattare(archivio));
         return;
     }
     Sincronizza(old);
@@ -530,6 +606,14 @@ QString CartellaTrovati(const QString& archivio)
 // that found something new beside it.
 constexpr int kCopieTenute = 3;
 
+// How long a folder of copies stays, for the operator who is pointed to
+// it: the program removes it by itself when it makes the third newer one.
+QString DurataCopie()
+{
+    return QStringLiteral("Il programma tiene questa cartella finché non ne avrà fatte altre tre più recenti, "
+                          "poi la toglie: per conservare le copie più a lungo, spostarle altrove.\n");
+}
+
 // The names the copies of `archivio` take in their folder.
 QStringList NomiCopie(const QString& archivio)
 {
@@ -594,21 +678,6 @@ QString CopiaUguale(const QString& archivio, const QMap<QString, QByteArray>& im
         if (uguale) return *c;
     }
     return QString();
-}
-
-// Bytes free for this program on the disk that holds `cartella`; -1 when
-// the system cannot tell.
-qint64 SpazioLibero(const QString& cartella)
-{
-    struct statvfs s {};
-    if (::statvfs(QFile::encodeName(cartella).constData(), &s) != 0) return -1;
-    return qint64(s.f_bavail) * qint64(s.f_frsize);
-}
-
-QString Misura(qint64 byte)
-{
-    if (byte < 1024 * 1024) return QStringLiteral("%1 kB").arg((byte + 1023) / 1024);
-    return QString::number(double(byte) / (1024.0 * 1024.0), 'f', 1).replace(u'.', u',') + QStringLiteral(" MB");
 }
 
 // What a file is, for a message: "la cartella", "il collegamento"...
@@ -737,10 +806,12 @@ bool CompagniArchivio(QString* cNota)
     if (gia)
         testo += QStringLiteral("L'archivio e i file accanto, com'erano, sono già nella cartella %1, copiati da un "
                                 "avvio precedente che li aveva trovati uguali: non sono stati copiati di nuovo.\n")
-                     .arg(cartella);
+                     .arg(cartella) +
+                 DurataCopie();
     else if (!cartella.isEmpty())
         testo += QStringLiteral("L'archivio e i file accanto, com'erano, sono stati copiati nella cartella %1.\n")
-                     .arg(cartella);
+                     .arg(cartella) +
+                 DurataCopie();
     else
         testo += QStringLiteral("L'archivio e i file accanto non sono stati copiati com'erano: %1. L'avvio "
                                 "prosegue senza la copia.\n")
@@ -799,7 +870,8 @@ bool CompagniArchivio(QString* cNota)
                 *cNota = QStringLiteral("L'archivio è stato cambiato all'apertura da quanto c'era accanto. Com'era "
                                         "prima dell'avvio è la copia %1: per riprendere il lavoro da quella, "
                                         "copiarla con il nome %2, senza i file accanto.\n")
-                             .arg(copia, QFileInfo(archivio).fileName());
+                             .arg(copia, QFileInfo(archivio).fileName()) +
+                         DurataCopie();
         } else if (cambiato) {
             testo += QStringLiteral("All'apertura il motore dell'archivio gli ha applicato quanto c'era accanto, "
                                     "come dopo ogni interruzione: l'archivio è cambiato.\n");
@@ -827,6 +899,8 @@ QString PercorsoCopiaOld(const QString& percorsoArchivio)
     const QString cartella = percorsoArchivio.left(percorsoArchivio.size() - nome.size());
     return cartella + base + QStringLiteral(".old");
 }
+
+void ImpostaGuastoCompattazione(GuastoCompattazione guasto) { g_guastoCompattazione = std::move(guasto); }
 
 bool GestisceArchivi(const QString& cModo, bool xSilenzioso, QString* cGuasto)
 {

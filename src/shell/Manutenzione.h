@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace obx {
 
@@ -25,7 +26,16 @@ namespace obx {
 // ".old" beside it; the link stays.  An archive that lacks tables or
 // fields is completed by "R"; while its ".old" holds a table it lacks, "I"
 // leaves both as they are, so that the ".old" keeps that table's rows.
+// A compaction, or the copy of the ".old", that fails removes what it
+// made (the engine's journal of the provisional file too) and, on a disk
+// without the room, says so and how much room the upkeep needs.
 bool GestisceArchivi(const QString& cModo, bool xSilenzioso, QString* cGuasto = nullptr);
+
+// For the faults the tests inject into "I": called with the provisional
+// file once the engine has written the compacted archive there, before
+// that file is checked (empty: nothing is called).
+using GuastoCompattazione = std::function<void(const QString& provvisorio)>;
+void ImpostaGuastoCompattazione(GuastoCompattazione guasto);
 
 // Before the engine first opens the archive cPathArchivio: a journal
 // ("-journal") or a WAL ("-wal") beside it would be applied to it by that

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Database.h"
@@ -46,6 +47,12 @@ namespace {
 // A folder for the program and one for the data; the start-up is run on a
 // chosen archive with the dialogs scripted.
 using AvvioFile = test::BancoAvvio;
+
+// What the operator pointed to a folder of copies reads of how long the
+// program keeps it.
+const QString kDurataCopie = QStringLiteral(
+    "Il programma tiene questa cartella finché non ne avrà fatte altre tre più recenti, poi la toglie: per "
+    "conservare le copie più a lungo, spostarle altrove.");
 
 // A file with the tables given, each from the schema without the fields
 // named in `senza`, and the extra definitions in `altro`.
@@ -297,6 +304,8 @@ TEST_F(AvvioFile, AJournalBesideTheArchiveIsAppliedOnlyAfterACopyAndTheChangeIsT
         EXPECT_TRUE(avviso.contains(QStringLiteral("copiati nella cartella ") + cartella.chopped(1)))
             << avviso.toStdString();
         EXPECT_TRUE(avviso.contains(QStringLiteral("l'archivio è cambiato"))) << avviso.toStdString();
+        // The operator pointed to the copy reads how long it stays there.
+        EXPECT_TRUE(avviso.contains(kDurataCopie)) << avviso.toStdString();
         EXPECT_EQ(Contenuto(cartella + QStringLiteral("aula.db")), file);
         EXPECT_EQ(Contenuto(cartella + QStringLiteral("aula.db-journal")), giornale);
         if (c.proprio) {
@@ -309,6 +318,7 @@ TEST_F(AvvioFile, AJournalBesideTheArchiveIsAppliedOnlyAfterACopyAndTheChangeIsT
             EXPECT_TRUE(fine.contains(QStringLiteral("cambiato all'apertura"))) << fine.toStdString();
             EXPECT_TRUE(fine.contains(cartella + QStringLiteral("aula.db: per riprendere il lavoro da quella")))
                 << fine.toStdString();
+            EXPECT_TRUE(fine.contains(kDurataCopie)) << fine.toStdString();
             EXPECT_EQ(Contenuto(old), copiaOld);
         }
         w.reset();
@@ -604,6 +614,7 @@ TEST_F(AvvioFile, RepeatedInterruptedStartsKeepOneCopyOfTheSameFilesAndOnlyTheLa
             (i == 0 ? QStringLiteral("copiati nella cartella ") : QStringLiteral("sono già nella cartella ")) +
             copie.front()))
             << testo.toStdString();
+        EXPECT_TRUE(testo.contains(kDurataCopie)) << testo.toStdString();
     }
     const QString prima = CopieDelProgramma(dati).front();
 
@@ -769,6 +780,118 @@ TEST_F(AvvioFile, OnASmallDiskAWalBesideAnArchiveWithALongNameIsMovedAsideUnappl
     EXPECT_FALSE(QFileInfo::exists(compagno));
 }
 
+// A disk with room for the archive but not for its compacted copy, or
+// not for the ".old" beside that: the upkeep fails, and neither the
+// compaction's provisional file nor the engine's journal of it stays beside
+// the archive, those an earlier compaction left included; the operator
+// reads that the disk is full and how much room the upkeep needs.  The
+// start goes on with the archive as it was.
+TEST_F(AvvioFile, ACompactionOutOfRoomLeavesNothingBesideTheArchiveAndSaysTheDiskIsFull)
+{
+    struct Caso {
+        const char* nome;
+        bool provvisorio, giornale;  // left beside the archive by an earlier compaction
+        int liberoMezzi;             // the room left, in halves of the archive's size
+        const char* errore;
+    };
+    for (const Caso c : {Caso{"nulla accanto", false, false, 1, " Errore  3000"},
+                         Caso{"giornale di una compattazione", false, true, 1, " Errore  3000"},
+                         Caso{"file provvisorio e giornale", true, true, 1, " Errore  3000"},
+                         Caso{"posto per la compattazione, non per la copia", false, false, 3, " Errore  75"}}) {
+        SCOPED_TRACE(c.nome);
+        const DiscoPiccolo disco(2048);
+        if (!disco.Montato()) GTEST_SKIP() << "tmpfs non montabile qui";
+        const QString archivio = disco.Cartella() + QStringLiteral("aula.db");
+        ArchivioConVoti(archivio, 332);
+        const QString temp = archivio + QStringLiteral(".obx~parziale");
+        if (c.provvisorio) Scrivi(temp, QByteArray(8192, 'p'));
+        if (c.giornale) Scrivi(temp + QStringLiteral("-journal"), QByteArray(4096, 'g'));
+        const QByteArray file = Contenuto(archivio);
+        disco.Riempie(QFileInfo(archivio).size() * c.liberoMezzi / 2);
+        if (HasFatalFailure()) return;
+
+        test::ScriptedUI ui;
+        ui->AttendiApri(kTitoloArchivio, archivio);
+        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+        ui->AttendiMsg(QString::fromUtf8(c.errore), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("Riorganizzazione Fallita"));
+        auto w = EseguiAvvio(lock, lockPath);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
+        w.reset();
+        dbArchivio.Close();
+        lock.reset();
+        EXPECT_EQ(Contenuto(archivio), file);
+        EXPECT_EQ(
+            QDir(disco.Cartella()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{QStringLiteral("aula.db"), QStringLiteral("riempitivo")}));
+        const QString detto = ui->Storia().at(2).testo;
+        const qint64 serve = 2 * QFileInfo(archivio).size();
+        EXPECT_TRUE(detto.contains(QStringLiteral("Spazio esaurito sul disco dell'archivio"))) << detto.toStdString();
+        EXPECT_TRUE(
+            detto.contains(QStringLiteral("la riorganizzazione ha bisogno di %1 kB liberi").arg((serve + 1023) / 1024)))
+            << detto.toStdString();
+    }
+}
+
+// The compacted archive is checked by the engine before it replaces
+// anything: damaged between its writing and its check, it never takes the
+// archive's place nor touches the ".old", and the start says that the
+// compaction failed and goes on with the archive as it was.
+TEST_F(AvvioFile, ACompactedFileThatFailsItsCheckNeverReplacesTheArchive)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(QFile&)> guasto;
+    };
+    const Caso casi[] = {
+        {"pagine sovrascritte",
+         [](QFile& f) {
+             ASSERT_TRUE(f.seek(3 * 4096 + 8));
+             ASSERT_EQ(f.write(QByteArray(3 * 4096, '\xA5')), 3 * 4096);
+         }},
+        {"file tagliato a metà", [](QFile& f) { ASSERT_TRUE(f.resize(f.size() / 2)); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : QDir(dati).entryList(QDir::Files | QDir::Hidden)) QFile::remove(dati + f);
+        const QString archivio = dati + QStringLiteral("aula.db");
+        const QString old = dati + QStringLiteral("aula.old");
+        ArchivioConVoti(old, 300);
+        ArchivioConVoti(archivio, 332);
+        const QByteArray file = Contenuto(archivio), copia = Contenuto(old);
+        struct Rimosso {
+            ~Rimosso() { ImpostaGuastoCompattazione({}); }
+        } rimosso;
+        int danneggiati = 0;
+        ImpostaGuastoCompattazione([&](const QString& provvisorio) {
+            QFile f(provvisorio);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_GT(f.size(), 8 * 4096);
+            c.guasto(f);
+            ++danneggiati;
+        });
+        test::ScriptedUI ui;
+        ui->AttendiApri(kTitoloArchivio, archivio);
+        ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+        ui->AttendiMsg(QStringLiteral(" Errore "), vbOK, true);
+        ui->AttendiMsg(QStringLiteral("Riorganizzazione Fallita"));
+        auto w = EseguiAvvio(lock, lockPath);
+        EXPECT_EQ(danneggiati, 1);
+        const QString detto = ui->Storia().size() >= 3 ? ui->Storia()[2].titolo : QString();
+        EXPECT_TRUE(detto.startsWith(QStringLiteral("Compattazione non riuscita: "))) << detto.toStdString();
+        EXPECT_TRUE(w);
+        EXPECT_EQ(w ? dbArchivio.RowCount(QStringLiteral("VOTI")) : -1, 332);
+        w.reset();
+        dbArchivio.Close();
+        lock.reset();
+        EXPECT_EQ(Contenuto(archivio), file);
+        EXPECT_EQ(Contenuto(old), copia);
+        EXPECT_EQ(QDir(dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  (QStringList{QStringLiteral("aula.db"), QStringLiteral("aula.old")}));
+    }
+}
+
 // ---------------------------------------------------------------------------
 // A second copy of the program beside one at work
 
@@ -863,6 +986,103 @@ TEST_F(AvvioFile, ASecondCopyFindsTheArchiveInUseBeforeCopyingAnything)
     ASSERT_TRUE(w);
     EXPECT_EQ(dbArchivio.RowCount(QStringLiteral("VOTI")), 332);
     EXPECT_TRUE(QDir(dati).entryList({QStringLiteral("aula.trovati-*")}, QDir::Dirs).isEmpty());
+}
+
+namespace {
+
+// Another program at work on an archive: a child process that holds it
+// through the engine at one step of a transaction until the object ends.
+class AltroProgramma {
+public:
+    AltroProgramma(const QString& archivio, const char* sql)
+    {
+        int pronto[2], fine[2];
+        if (::pipe(pronto) != 0 || ::pipe(fine) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(pronto[0]);
+            ::close(fine[1]);
+            sqlite3* h = Apri(archivio);
+            const char esito = h && Esegui(h, sql) ? '1' : '0';
+            (void)!::write(pronto[1], &esito, 1);
+            char c;
+            while (::read(fine[0], &c, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(pronto[1]);
+        ::close(fine[0]);
+        m_fine = fine[1];
+        char c = '0';
+        m_pronto = m_pid > 0 && ::read(pronto[0], &c, 1) == 1 && c == '1';
+        ::close(pronto[0]);
+    }
+    ~AltroProgramma()
+    {
+        if (m_fine >= 0) ::close(m_fine);
+        if (m_pid > 0) ::waitpid(m_pid, nullptr, 0);
+    }
+    AltroProgramma(const AltroProgramma&) = delete;
+    AltroProgramma& operator=(const AltroProgramma&) = delete;
+    // Whether it holds the archive as asked.
+    bool Pronto() const { return m_pronto; }
+
+private:
+    pid_t m_pid = -1;
+    int m_fine = -1;
+    bool m_pronto = false;
+};
+
+}  // namespace
+
+// Whatever another program holds of the archive through the engine, a read
+// left open, a write reserved and not yet made, or a write already spilled
+// into the file, the start sees the archive in use and stops before
+// anything beside it is copied or the archive compacted: nothing written.
+TEST_F(AvvioFile, EveryHoldOfAnotherProgramStopsTheStartBeforeAnythingIsCopiedOrCompacted)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        bool scritto;  // the other program's change already reached the file
+    };
+    const Caso casi[] = {
+        {"lettura aperta", "BEGIN; SELECT count(*) FROM VOTI;", false},
+        {"BEGIN IMMEDIATE senza scrittura", "BEGIN IMMEDIATE;", false},
+        {"scrittura già nel file",
+         "PRAGMA cache_size = 2; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+         "INSERT INTO VOTI (cPaleseVT, cVotiVT) SELECT 'I', hex(randomblob(60)) FROM n;",
+         true},
+    };
+    const QString archivio = dati + QStringLiteral("aula.db");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& f : QDir(dati).entryList(QDir::Files | QDir::Hidden)) QFile::remove(dati + f);
+        ArchivioConVoti(archivio, 332);
+        const QByteArray prima = Contenuto(archivio);
+        AltroProgramma altro(archivio, c.sql);
+        ASSERT_TRUE(altro.Pronto());
+        const QByteArray file = Contenuto(archivio);
+        EXPECT_EQ(file != prima, c.scritto);
+        const QStringList accanto = QDir(dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                        QDir::NoDotAndDotDot);
+        EXPECT_EQ(accanto.contains(QStringLiteral("aula.db-journal")), c.scritto);
+        const QByteArray giornale = Contenuto(archivio + QStringLiteral("-journal"));
+        {
+            test::ScriptedUI ui;
+            ui->AttendiApri(kTitoloArchivio, archivio);
+            ui->AttendiMsg(QStringLiteral("non trovato"), vbOK, true);
+            ui->AttendiMsg(QStringLiteral("L'archivio ") + archivio +
+                               QStringLiteral(" è in uso da un altro programma"),
+                           vbOK, true);
+            EXPECT_FALSE(EseguiAvvio(lock, lockPath));
+            lock.reset();
+        }
+        EXPECT_EQ(Contenuto(archivio), file);
+        EXPECT_EQ(Contenuto(archivio + QStringLiteral("-journal")), giornale);
+        EXPECT_EQ(QDir(dati).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  accanto);
+    }
 }
 
 // A copy that fails halfway (here the journal's, cut short by the disk)

@@ -13,11 +13,15 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <climits>
+#include <csignal>
 #include <cstring>
+#include <functional>
 
 #include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "board/Etichetta.h"
@@ -209,6 +213,132 @@ TEST_F(Avvio, SecondCopyIsRefused)
     test::ScriptedUI ui;
     ui->AttendiMsg(QString::fromUtf8("O.B.X. già in esecuzione"));
     EXPECT_FALSE(EseguiAvvio(lock, lockPath));
+}
+
+namespace {
+
+// Runs lavoro in a child process: its exit code, or minus the signal that
+// ended it.
+int InUnFiglio(const std::function<int()>& lavoro)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(lavoro());
+    int stato = 0;
+    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid) return INT_MIN;
+    return WIFSIGNALED(stato) ? -WTERMSIG(stato) : WEXITSTATUS(stato);
+}
+
+// Whether another process of this program can take the lock at percorso.
+bool PresoDaUnAltro(const QString& percorso)
+{
+    return InUnFiglio([&] { return IstanzaUnica(percorso).Acquisita() ? 1 : 0; }) == 1;
+}
+
+// The name of this program, as a lock file records its owner.
+QByteArray QuestoProgramma()
+{
+    return QFile::encodeName(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).split('/').last();
+}
+
+}  // namespace
+
+// A start killed after making its lock file and before writing its owner
+// leaves an empty file that no running copy holds: the next start takes it
+// over and reaches the main window, and a second copy beside that one, in
+// this process or in another, is still refused.
+TEST_F(Avvio, AStartKilledWhileTakingTheLockDoesNotLockTheProgramOut)
+{
+    ASSERT_EQ(InUnFiglio([&] {
+                  IstanzaUnica::ImpostaGuasto([] { ::raise(SIGKILL); });
+                  IstanzaUnica l(lockPath);
+                  return 0;
+              }),
+              -SIGKILL);
+    ASSERT_TRUE(QFileInfo(lockPath).isFile());
+    ASSERT_EQ(QFileInfo(lockPath).size(), 0);
+
+    test::FakeServices servizi;
+    test::ScriptedUI ui;
+    auto w = Avvia(ui, dati + QStringLiteral("aula.db"));
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(Contenuto(lockPath).startsWith(QByteArray::number(qint64(::getpid())) + '\n'));
+
+    ui->AttendiMsg(QString::fromUtf8("O.B.X. già in esecuzione"));
+    std::unique_ptr<IstanzaUnica> seconda;
+    EXPECT_FALSE(EseguiAvvio(seconda, lockPath));
+    EXPECT_FALSE(PresoDaUnAltro(lockPath));
+
+    w.reset();
+    dbArchivio.Close();
+    lock.reset();
+    EXPECT_TRUE(PresoDaUnAltro(lockPath));
+}
+
+// What a copy that ended left in the lock file, with no lock held on it,
+// is taken over; an owner it names that still runs keeps it, should the
+// system not keep the lock.
+TEST_F(Avvio, AnUnheldLockIsTakenOverUnlessItsOwnerStillRuns)
+{
+    const pid_t finito = ::fork();
+    if (finito == 0) ::_exit(0);
+    ASSERT_GT(finito, 0);
+    ASSERT_EQ(::waitpid(finito, nullptr, 0), finito);
+    // A process that runs until the test lets it go, on every way out.
+    struct Vivo {
+        int tubo[2] = {-1, -1};
+        pid_t pid = -1;
+        Vivo()
+        {
+            if (::pipe(tubo) != 0) return;
+            pid = ::fork();
+            if (pid == 0) {
+                ::close(tubo[1]);
+                char c;
+                while (::read(tubo[0], &c, 1) > 0) {
+                }
+                ::_exit(0);
+            }
+            ::close(tubo[0]);
+        }
+        ~Vivo()
+        {
+            if (tubo[1] >= 0) ::close(tubo[1]);
+            if (pid > 0) ::waitpid(pid, nullptr, 0);
+        }
+    } processo;
+    const pid_t vivo = processo.pid;
+    ASSERT_GT(vivo, 0);
+    auto proprietario = [](pid_t pid) {
+        return QByteArray::number(qint64(pid)) + '\n' + QuestoProgramma() + "\nconsole\n";
+    };
+    struct Caso {
+        const char* nome;
+        QByteArray contenuto;
+        bool preso;
+        bool qui;  // taken by this process, else by another
+    };
+    const Caso casi[] = {
+        {"vuoto", QByteArray(), true, false},
+        {"illeggibile", QByteArray("\0\0\0\0", 4), true, false},
+        {"proprietario finito", proprietario(finito), true, false},
+        {"proprietario vivo", proprietario(vivo), false, false},
+        // Its process id since taken by another program.
+        {"numero ripreso da un altro programma", QByteArray::number(qint64(vivo)) + "\naltro-programma\nconsole\n",
+         true, false},
+        // A copy that had the process id of this start (a container starts
+        // the program as the same process every time).
+        {"proprietario con il numero di chi avvia", proprietario(::getpid()), true, true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        {
+            QFile f(lockPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(c.contenuto), c.contenuto.size());
+        }
+        EXPECT_EQ(c.qui ? IstanzaUnica(lockPath).Acquisita() : PresoDaUnAltro(lockPath), c.preso);
+        EXPECT_EQ(QFileInfo::exists(lockPath), !c.preso);
+    }
 }
 
 TEST_F(Avvio, CancelAtTheArchiveDialogEndsWithNoFileWritten)
