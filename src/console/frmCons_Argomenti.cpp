@@ -21,6 +21,7 @@
 #include "platform/Servizi.h"
 #include "platform/Testo.h"
 #include "reports/EsitoEmendamento.h"
+#include "shell/Campi.h"
 #include "shell/Globali.h"
 
 namespace obx {
@@ -683,8 +684,7 @@ void frmCons::ChiudeEditoreSottoArgomento(bool xAggiunge)
         const int n = m_iSottoArgomenti + 1;
         const int tipo = m_cmbArgo[3]->ListIndex();
         const char* etichetta = kEtichetteSottoArgomento[tipo >= 0 && tipo < 5 ? tipo : 0];
-        m_cmbArgo[2]->AddItem(QString::fromLatin1(etichetta) + u'/' +
-                              (Formato(n, QStringLiteral("#0")) + QStringLiteral("  ")).left(2) + u' ' + descrizione);
+        m_cmbArgo[2]->AddItem(VoceSottoArgomento(QString::fromLatin1(etichetta), n, descrizione));
         m_iSottoArgomenti = n;
     }
     m_getTesto[0]->show();

@@ -235,6 +235,42 @@ TEST_F(Agenda, SubItemsAreNumberedPerItem)
     EXPECT_EQ(Lettere(), QStringLiteral("AG"));
 }
 
+// A budget sitting's hundredth amendment is no second tenth: its number
+// stays whole in the pending list, the proposal's event and the vote's row.
+TEST_F(Agenda, TheHundredthSubItemIsStoredApartFromTheTenth)
+{
+    Seleziona(QStringLiteral("  5"));
+    for (int n = 1; n <= 100; ++n) AggiungeSottoArgomento(0, QStringLiteral("Emendamento ") + QString::number(n));
+    ASSERT_EQ(f->cmbArgo(2)->ListCount(), 100);
+    EXPECT_EQ(f->cmbArgo(2)->List(9), QStringLiteral("Em./10 Emendamento 10"));
+    EXPECT_EQ(f->cmbArgo(2)->List(99), QStringLiteral("Em./100 Emendamento 100"));
+
+    struct Caso {
+        int voce;
+        const char* nome;
+        const char* dettaglio;
+    };
+    for (const Caso& c : {Caso{9, "Em./10", "Em./10 Emendamento 10"}, Caso{99, "Em./100", "Em./100 Emendamento 100"}}) {
+        SCOPED_TRACE(c.nome);
+        f->cmbArgo(2)->SetListIndex(c.voce);
+        const RigaEvento y = Eventi().back();
+        EXPECT_EQ(y.lettera, QStringLiteral("Y"));
+        EXPECT_EQ(y.descrizione, PadTaglia(QStringLiteral("Proposta ") + QString::fromLatin1(c.nome), 20));
+        EXPECT_EQ(y.nome, PadTaglia(QStringLiteral("Delibera n. 5 (") + QString::fromLatin1(c.nome) + u')', 30));
+        EXPECT_EQ(TrimSpazi(y.extra), QStringLiteral("Emendamento ") + QString::fromLatin1(c.nome).mid(4));
+
+        // The vote on it, as its close stores it.
+        cTipoVoto = QStringLiteral("P");
+        dInizioVoto = servizi->clock.Adesso();
+        dFineVoto = dInizioVoto.addSecs(30);
+        f->SalvaVotazione(false);
+        Recordset rs = dbArchivio.OpenQuery(QStringLiteral("SELECT cDettaglioVT FROM ") + cTabelle[4] +
+                                            QStringLiteral(" WHERE lCodiceVT = ") + QString::number(lCodVoto));
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Field(QStringLiteral("cDettaglioVT")).toString(), PadTaglia(QString::fromLatin1(c.dettaglio), 30));
+    }
+}
+
 TEST_F(Agenda, ProposingAndWithdrawingSubItems)
 {
     // A display type with an LED board, so that its commands are kept (the
