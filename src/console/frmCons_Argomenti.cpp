@@ -28,7 +28,8 @@ namespace obx {
 
 namespace {
 
-constexpr int kLunghezzaNota = 120;
+// No longer than a vote row keeps it.
+constexpr int kLunghezzaNota = kLunghezzaNotaArgomento;
 
 // Kind labels of the new sub-items, by the position chosen in cmbArgo(3).
 const char* const kEtichetteSottoArgomento[5] = {"Em.", "Ris", "OdG", "Oss", "Moz"};

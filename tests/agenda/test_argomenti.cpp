@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include "BancoAgenda.h"
+#include "console/Registri.h"
 #include "links/Tabellone.h"
 #include "platform/Elenchi.h"
 #include "platform/Testo.h"
@@ -388,16 +389,17 @@ TEST_F(Agenda, NoteOfTheCurrentItem)
     EXPECT_EQ(t->toPlainText(), titolo);
     EXPECT_FALSE(f->cmdArgo(1)->isHidden());
 
-    // The note comes back for editing, and takes no more than 120 characters.
+    // The note comes back for editing, and takes no more than a vote row
+    // keeps of it.
     f->cmdArgo(0)->click();
     EXPECT_EQ(t->toPlainText(), cNotaArgomento);
     QTextCursor c = t->textCursor();
     c.movePosition(QTextCursor::End);
     t->setTextCursor(c);
     t->insertPlainText(QString(130, u'x'));
-    EXPECT_EQ(t->toPlainText().size(), 120);
+    EXPECT_EQ(t->toPlainText().size(), kLunghezzaNotaArgomento);
     f->cmdArgo(0)->click();
-    EXPECT_EQ(cNotaArgomento.size(), 120);
+    EXPECT_EQ(cNotaArgomento.size(), kLunghezzaNotaArgomento);
     EXPECT_EQ(t->toPlainText(), titolo);
     // Beyond the note the title box has no limit.
     t->setPlainText(QString(200, u'y'));
