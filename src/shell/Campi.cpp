@@ -1,8 +1,8 @@
 #include "shell/Campi.h"
 
 #include <QFileInfo>
-#include <algorithm>
 #include <QMetaType>
+#include <algorithm>
 
 #include "platform/Servizi.h"
 #include "platform/Testo.h"
