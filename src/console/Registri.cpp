@@ -7,6 +7,7 @@
 #include "shell/Campi.h"
 #include "shell/Globali.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace obx {
@@ -190,6 +191,25 @@ QString VotiSegreti(const QString& votanti, const QString& voti)
 
 QString Richiedente(int i) { return Formato(iRichiedenti[size_t(i)], QStringLiteral("00")); }
 
+// What a vote of kind tipo writes before the item's note.
+constexpr char kPrefissoSequenza[] = "Mod. Seq. OdG ";
+constexpr char kPrefissoUguale[] = "Ripetuta UGUALE";
+constexpr char kPrefissoDiversa[] = "Ripetuta DIVERSA";
+// Each with a test's or an annulled vote's mark and its blank before it
+// (sizeof counts the blank), the longest note still fits the row's text.
+constexpr int kMarcaEBlank = int(std::max(sizeof("Prova Votazione"), sizeof("Votazione Nulla")));
+static_assert(kMarcaEBlank + int(sizeof(kPrefissoSequenza)) - 1 + kLunghezzaNotaArgomento <= 114 &&
+                  kMarcaEBlank + int(sizeof(kPrefissoUguale)) - 1 + kLunghezzaNotaArgomento <= 114 &&
+                  kMarcaEBlank + int(sizeof(kPrefissoDiversa)) - 1 + kLunghezzaNotaArgomento <= 114,
+              "a vote row keeps the whole of the longest note");
+
+QString PrefissoNota(const QString& tipo, bool xUguale)
+{
+    if (tipo == u"M") return QString::fromLatin1(kPrefissoSequenza);
+    if (tipo == u"C") return QString::fromLatin1(xUguale ? kPrefissoUguale : kPrefissoDiversa);
+    return {};
+}
+
 }  // namespace
 
 void SalvaVotazione(Recordset& rsVoti, bool xUguale, GenereVoto esito)
@@ -251,11 +271,7 @@ void SalvaVotazione(Recordset& rsVoti, bool xUguale, GenereVoto esito)
                 const QString pendente = PadTaglia(TrimSpazi(cArgomentoPendente), 60);
                 campo("cDettaglioVT", pendente.left(30));
                 campo("cExtraDetVT", pendente.mid(30, 30));
-                QString prefisso;
-                if (tipo == u"M")
-                    prefisso = QStringLiteral("Mod. Seq. OdG ");
-                else if (tipo == u"C")
-                    prefisso = xUguale ? QStringLiteral("Ripetuta UGUALE") : QStringLiteral("Ripetuta DIVERSA");
+                const QString prefisso = PrefissoNota(tipo, xUguale);
                 const QString richiedenti = (tipo == u"I" || tipo == u"J")
                                                 ? Richiedente(1) + Richiedente(2) + Richiedente(3)
                                                 : QString(6, u' ');

@@ -75,6 +75,13 @@ bool IniziaRiga(Recordset& rs, int tabella);
 // item's vote.
 void SalvaVotazione(Recordset& rsVoti, bool xUguale, GenereVoto esito = GenereVoto::Valido);
 
+// The longest note of an item that every vote row keeps whole: the row's
+// note holds 114 characters of text before its 6 of requesters, and the
+// kind's prefix ("Ripetuta DIVERSA" the longest) and, for a test or an
+// annulled vote, its mark and a blank stand before the note.  The note
+// editor takes no more, so that what it shows is what the row keeps.
+inline constexpr int kLunghezzaNotaArgomento = 114 - 16 - 16;
+
 // The code given by the archive to the row just stored (or begun).
 QVariant CodiceRiga(Recordset& rs, const QString& campo, const QVariant& letto);
 

@@ -90,10 +90,16 @@ TestiEvento TestiDiEvento(const QString& lettera, const QString& cNome)
     }
     if (l == u"X") {
         if (iTipoAssemblea == 4) return {QStringLiteral("Argomento ") + cArgomento[3], atto, TestoArgomento(), {}};
-        return {QStringLiteral("Ritiro ") + cArgomentoPendente.left(6), atto, cArgomentoPendente.mid(7), {}};
+        return {QStringLiteral("Ritiro ") + NomeSottoArgomento(cArgomentoPendente),
+                atto,
+                DescrizioneSottoArgomento(cArgomentoPendente),
+                {}};
     }
     if (l == u"Y")
-        return {QStringLiteral("Proposta ") + cArgomentoPendente.left(6), atto, cArgomentoPendente.mid(7), {}};
+        return {QStringLiteral("Proposta ") + NomeSottoArgomento(cArgomentoPendente),
+                atto,
+                DescrizioneSottoArgomento(cArgomentoPendente),
+                {}};
     if (l == u"-") return {QStringLiteral("Presente non Votante"), cNome, {}, {}};
     if (l == u"+") return {QStringLiteral("Presente Votante"), cNome, {}, {}};
     return {QStringLiteral("----"), {}, {}, {}};

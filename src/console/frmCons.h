@@ -5,7 +5,9 @@
 //
 // The window's members are grouped by area, each area implemented in its own
 // source file:
-//   frmCons.cpp            window, controls, layout, loading, activation, closing
+//   frmCons.cpp            window, loading, activation, closing
+//   frmCons_Controlli.cpp  the controls: built, reached, placed for the monitor and the assembly kind
+//   frmCons_Instradamento.cpp  the window's events routed to the handlers (signals, keys, presses)
 //   frmCons_Seduta.cpp     sitting commands (open, suspend, resume, close, refresh)
 //   frmCons_Eventi.cpp     event log rows (SalvaEvento) and the vote-row writer
 //   Registri.cpp           the archive writers' shared pieces and SalvaVotazione
@@ -81,7 +83,7 @@ public:
     ~frmCons() override;
 
     // =======================================================================
-    // Window: loading, layout, activation and closing (frmCons.cpp)
+    // Window: loading, activation and closing (frmCons.cpp)
     // =======================================================================
 
     // Creates the controls, lays them out for the primary monitor and the
@@ -138,7 +140,7 @@ public:
 
     // =======================================================================
     // Controls (every control of the window; arrays by index, nullptr for an
-    // index outside the array)
+    // index outside the array) (frmCons_Controlli.cpp)
     // =======================================================================
 
     QGroupBox* boxConsiglio(int i) const;    // 0..7
@@ -525,12 +527,14 @@ private:
     friend class CicloAnnidato;
     frmCons();
 
-    // frmCons.cpp
+    // frmCons_Controlli.cpp
     void CreaControlli();
     void DisposizioneIniziale();
     void DisponeOrologio(double left, double top, bool inRiga);
     void DisponeDibattito(bool stretta);
+    // frmCons_Instradamento.cpp
     void CollegaEventi();
+    // frmCons.cpp
     void AttivaRecordset();    // step 1
     void AttivaAnagrafe();     // step 8
     void AttivaAzzeramento();  // step 2
@@ -538,6 +542,7 @@ private:
     void CaricaArgomentiConsiglio();
     void CaricaAttiAlbero();
     void CambioAttivazione(QWidget* attiva);
+    // frmCons_Instradamento.cpp
     // A press on a control whose press runs a handler of the console: the
     // control takes it first, then the handler runs, once.  False when o
     // is no such control (or one that is disabled).
@@ -545,6 +550,7 @@ private:
     // Hands a copy of m to the watched control o; false when the console
     // was destroyed meanwhile.
     bool Consegna(QObject* o, const QMouseEvent& m);
+    // frmCons.cpp
     void Scarica();
 
     double m_twX = 15, m_twY = 15;

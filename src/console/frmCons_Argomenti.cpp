@@ -21,13 +21,15 @@
 #include "platform/Servizi.h"
 #include "platform/Testo.h"
 #include "reports/EsitoEmendamento.h"
+#include "shell/Campi.h"
 #include "shell/Globali.h"
 
 namespace obx {
 
 namespace {
 
-constexpr int kLunghezzaNota = 120;
+// No longer than a vote row keeps it.
+constexpr int kLunghezzaNota = kLunghezzaNotaArgomento;
 
 // Kind labels of the new sub-items, by the position chosen in cmbArgo(3).
 const char* const kEtichetteSottoArgomento[5] = {"Em.", "Ris", "OdG", "Oss", "Moz"};
@@ -683,8 +685,7 @@ void frmCons::ChiudeEditoreSottoArgomento(bool xAggiunge)
         const int n = m_iSottoArgomenti + 1;
         const int tipo = m_cmbArgo[3]->ListIndex();
         const char* etichetta = kEtichetteSottoArgomento[tipo >= 0 && tipo < 5 ? tipo : 0];
-        m_cmbArgo[2]->AddItem(QString::fromLatin1(etichetta) + u'/' +
-                              (Formato(n, QStringLiteral("#0")) + QStringLiteral("  ")).left(2) + u' ' + descrizione);
+        m_cmbArgo[2]->AddItem(VoceSottoArgomento(QString::fromLatin1(etichetta), n, descrizione));
         m_iSottoArgomenti = n;
     }
     m_getTesto[0]->show();

@@ -103,6 +103,28 @@ QString NumeroArgomento(int cifre)
     return QStringLiteral("OdG") + Str(iDelibera).right(cifre);
 }
 
+// The item's part of an LED row followed by the pending sub-item's number
+// in `larghezza` characters (blanks when none is pending): "/" and the
+// number.  A number that does not fit there takes the room of the item's
+// label ("OdG"), the item's digits staying as far as there is room, so that
+// no digit of the sub-item is lost and the row keeps its width.  A pending
+// text that is not a console entry gives its characters from the fourth on.
+QString ConSottoArgomento(const QString& parte, int larghezza)
+{
+    if (TrimSpazi(cArgomentoPendente).isEmpty()) return parte + Blank(larghezza);
+    const QString numero = NumeroSottoArgomento(cArgomentoPendente);
+    if (numero.isEmpty()) return parte + Mid(cArgomentoPendente, 4, larghezza);
+    const QString conBarra = u'/' + numero;
+    if (conBarra.size() <= larghezza) return parte + PadTaglia(conBarra, larghezza);
+    const int tutto = int(parte.size()) + larghezza;
+    if (conBarra.size() > tutto) return numero.right(tutto);
+    QString cifre;
+    for (const QChar c : parte)
+        if (c >= u'0' && c <= u'9') cifre += c;
+    const int resta = tutto - int(conBarra.size());
+    return cifre.right(resta).rightJustified(resta, u' ') + conBarra;
+}
+
 // Role name of the speaker's seat.
 QString RuoloOratore()
 {
@@ -702,10 +724,8 @@ void Tabellone::DettaglioTesto(const QString& cTipo)
         if (presente) RigheTempo(c == u"d", ids, cronometro);
         p[8] = QStringLiteral("Parla: ") + RuoloOratore() + u' ' + cOratore;
     } else if (c == u"V" || c == u"e" || c == u"u") {
-        const bool pendente = !TrimSpazi(cArgomentoPendente).isEmpty();
         if (t1) {
-            r[1] = cnt + Mid(r[1], 4, 5) + (pendente ? Mid(cArgomentoPendente, 4, 3) : Blank(3)) +
-                   Incornicia(QStringLiteral(" Votaz.Aperta"));
+            r[1] = cnt + ConSottoArgomento(Mid(r[1], 4, 5), 3) + Incornicia(QStringLiteral(" Votaz.Aperta"));
         } else if (t2) {
             r[5] = QStringLiteral("PRESENTI ") + cnt + QStringLiteral("QUOR. ") + Due(q);
             if (!r[6].contains(QStringLiteral("IMMED"))) r[6].clear();
@@ -715,8 +735,8 @@ void Tabellone::DettaglioTesto(const QString& cTipo)
         } else if (t3) {
             r[1] = cnt + Formato(q, QStringLiteral("00 ")) + Incornicia(QStringLiteral("VOT.APERTA"));
         } else if (t4) {
-            r[1] = ultimeDue + Mid(r[1], 3, 4) + (pendente ? Mid(cArgomentoPendente, 4, 2) : Blank(2)) +
-                   Formato(q, QStringLiteral(" 0 ")) + Incornicia(QStringLiteral("APERT"));
+            r[1] = ultimeDue + ConSottoArgomento(Mid(r[1], 3, 4), 2) + Formato(q, QStringLiteral(" 0 ")) +
+                   Incornicia(QStringLiteral("APERT"));
         } else if (t6) {
             r[1] = cnt + Incornicia(QStringLiteral("    VOTAZIONE APERTA"));
             r[2] = titolo1;
@@ -771,7 +791,7 @@ void Tabellone::DettaglioTesto(const QString& cTipo)
         p[6] = TitoloArgomento();
     } else if (c == u"M") {
         testo = false;
-        if (iDelibera != 0) p[6] = TitoloArgomento() + u' ' + cArgomentoPendente.left(6);
+        if (iDelibera != 0) p[6] = TitoloArgomento() + u' ' + NomeSottoArgomento(cArgomentoPendente);
     } else if (c == u"m") {
         testo = false;
         p[6] = TitoloArgomento();

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QMetaType>
+#include <algorithm>
 
 #include "platform/Servizi.h"
 #include "platform/Testo.h"
@@ -204,6 +205,40 @@ QString AbbreviaTesto(const QString& testo)
     return r.left(meta) + QStringLiteral("....") + r.right(meta);
 }
 
+namespace {
+
+// Where the number of a sub-item entry ends (the position after its last
+// digit); -1 for a text that is no such entry.
+int FineNumeroSottoArgomento(const QString& voce)
+{
+    if (voce.size() < 5 || voce.at(3) != u'/') return -1;
+    int i = 4;
+    while (i < voce.size() && voce.at(i) >= u'0' && voce.at(i) <= u'9') ++i;
+    return i > 4 ? i : -1;
+}
+
+}  // namespace
+
+QString VoceSottoArgomento(const QString& etichetta, int numero, const QString& descrizione)
+{
+    return etichetta + u'/' + Formato(numero, QStringLiteral("#0")).leftJustified(2, u' ') + u' ' + descrizione;
+}
+
+QString NomeSottoArgomento(const QString& voce)
+{
+    // Up to two digits the name keeps its six characters, the blank after a
+    // number of one digit included, as the rows stored so far have it.
+    return voce.left(std::max(6, FineNumeroSottoArgomento(voce)));
+}
+
+QString DescrizioneSottoArgomento(const QString& voce) { return voce.mid(NomeSottoArgomento(voce).size() + 1); }
+
+QString NumeroSottoArgomento(const QString& voce)
+{
+    const int fine = FineNumeroSottoArgomento(voce);
+    return fine < 0 ? QString() : voce.mid(4, fine - 4);
+}
+
 QString DescriveTipoAtto(int larghezza, bool riempi)
 {
     const QString lettera = cTipoArg;
@@ -217,7 +252,7 @@ QString DescriveTipoAtto(int larghezza, bool riempi)
             if (!breve.isEmpty()) d = breve;
         }
         if (larghezza == 30 && !TrimSpazi(cArgomentoPendente).isEmpty())
-            d += QStringLiteral(" (") + cArgomentoPendente.left(6) + u')';
+            d += QStringLiteral(" (") + NomeSottoArgomento(cArgomentoPendente) + u')';
     } else if (d.size() > larghezza && lettera.size() == 1) {
         for (const FormaBreve& f : kFormeRegionali) {
             if (f.lettera != l.unicode()) continue;

@@ -32,6 +32,19 @@ QString AbbreviaTesto(const QString& testo);
 // or cut to it.
 QString DescriveTipoAtto(int larghezza, bool riempi);
 
+// A pending sub-item as the console lists it: its kind label ("Em.",
+// "Ris", "OdG", "Oss", "Moz"), "/", its number (padded with blanks to two
+// characters, every digit kept), one blank and its description.  The name
+// of the entry is what the events, the act description and the boards show
+// ("Em./1 ", "Em./10", "Em./100"); the description is what follows it.  A
+// text not of that form is read by position, the first six characters and
+// what follows the seventh.
+QString VoceSottoArgomento(const QString& etichetta, int numero, const QString& descrizione);
+QString NomeSottoArgomento(const QString& voce);
+QString DescrizioneSottoArgomento(const QString& voce);
+// The digits of the number of such an entry; empty for any other text.
+QString NumeroSottoArgomento(const QString& voce);
+
 // Act-type lookup: modo 0 letter to short label, 1 name to short label,
 // 2 name to letter, 3 letter to name; empty when not found.
 QString TipoAtto(const QString& valore, int modo);

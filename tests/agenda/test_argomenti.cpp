@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include "BancoAgenda.h"
+#include "console/Registri.h"
 #include "links/Tabellone.h"
 #include "platform/Elenchi.h"
 #include "platform/Testo.h"
@@ -235,6 +236,42 @@ TEST_F(Agenda, SubItemsAreNumberedPerItem)
     EXPECT_EQ(Lettere(), QStringLiteral("AG"));
 }
 
+// A budget sitting's hundredth amendment is no second tenth: its number
+// stays whole in the pending list, the proposal's event and the vote's row.
+TEST_F(Agenda, TheHundredthSubItemIsStoredApartFromTheTenth)
+{
+    Seleziona(QStringLiteral("  5"));
+    for (int n = 1; n <= 100; ++n) AggiungeSottoArgomento(0, QStringLiteral("Emendamento ") + QString::number(n));
+    ASSERT_EQ(f->cmbArgo(2)->ListCount(), 100);
+    EXPECT_EQ(f->cmbArgo(2)->List(9), QStringLiteral("Em./10 Emendamento 10"));
+    EXPECT_EQ(f->cmbArgo(2)->List(99), QStringLiteral("Em./100 Emendamento 100"));
+
+    struct Caso {
+        int voce;
+        const char* nome;
+        const char* dettaglio;
+    };
+    for (const Caso& c : {Caso{9, "Em./10", "Em./10 Emendamento 10"}, Caso{99, "Em./100", "Em./100 Emendamento 100"}}) {
+        SCOPED_TRACE(c.nome);
+        f->cmbArgo(2)->SetListIndex(c.voce);
+        const RigaEvento y = Eventi().back();
+        EXPECT_EQ(y.lettera, QStringLiteral("Y"));
+        EXPECT_EQ(y.descrizione, PadTaglia(QStringLiteral("Proposta ") + QString::fromLatin1(c.nome), 20));
+        EXPECT_EQ(y.nome, PadTaglia(QStringLiteral("Delibera n. 5 (") + QString::fromLatin1(c.nome) + u')', 30));
+        EXPECT_EQ(TrimSpazi(y.extra), QStringLiteral("Emendamento ") + QString::fromLatin1(c.nome).mid(4));
+
+        // The vote on it, as its close stores it.
+        cTipoVoto = QStringLiteral("P");
+        dInizioVoto = servizi->clock.Adesso();
+        dFineVoto = dInizioVoto.addSecs(30);
+        f->SalvaVotazione(false);
+        Recordset rs = dbArchivio.OpenQuery(QStringLiteral("SELECT cDettaglioVT FROM ") + cTabelle[4] +
+                                            QStringLiteral(" WHERE lCodiceVT = ") + QString::number(lCodVoto));
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(rs.Field(QStringLiteral("cDettaglioVT")).toString(), PadTaglia(QString::fromLatin1(c.dettaglio), 30));
+    }
+}
+
 TEST_F(Agenda, ProposingAndWithdrawingSubItems)
 {
     // A display type with an LED board, so that its commands are kept (the
@@ -352,16 +389,17 @@ TEST_F(Agenda, NoteOfTheCurrentItem)
     EXPECT_EQ(t->toPlainText(), titolo);
     EXPECT_FALSE(f->cmdArgo(1)->isHidden());
 
-    // The note comes back for editing, and takes no more than 120 characters.
+    // The note comes back for editing, and takes no more than a vote row
+    // keeps of it.
     f->cmdArgo(0)->click();
     EXPECT_EQ(t->toPlainText(), cNotaArgomento);
     QTextCursor c = t->textCursor();
     c.movePosition(QTextCursor::End);
     t->setTextCursor(c);
     t->insertPlainText(QString(130, u'x'));
-    EXPECT_EQ(t->toPlainText().size(), 120);
+    EXPECT_EQ(t->toPlainText().size(), kLunghezzaNotaArgomento);
     f->cmdArgo(0)->click();
-    EXPECT_EQ(cNotaArgomento.size(), 120);
+    EXPECT_EQ(cNotaArgomento.size(), kLunghezzaNotaArgomento);
     EXPECT_EQ(t->toPlainText(), titolo);
     // Beyond the note the title box has no limit.
     t->setPlainText(QString(200, u'y'));

@@ -192,6 +192,17 @@ TEST_F(TitoliVideo, ComandiSulleCelleDeiTitoli)
     EXPECT_EQ(Dopo(QStringLiteral("m")), Attese({{6, "Ordine del Giorno n. 23"}}));
 }
 
+TEST_F(TitoliVideo, IlSottoArgomentoPropostoColSuoNumeroIntero)
+{
+    NuovoDriver(1);
+    Dopo(QStringLiteral("G"));
+    cArgomentoPendente = QStringLiteral("Em./10 Decimo");
+    EXPECT_EQ(Dopo(QStringLiteral("M")), Attese({{6, "Bilancio di previsione 2026 Em./10"}}));
+    cArgomentoPendente = QStringLiteral("Em./100 Centesimo");
+    EXPECT_EQ(Dopo(QStringLiteral("M")), Attese({{6, "Bilancio di previsione 2026 Em./100"}}));
+    cArgomentoPendente.clear();
+}
+
 TEST_F(TitoliVideo, RisultatiOpachiSulColoreDiSfondo)
 {
     cColoriTabVideo[6] = 0x123456;

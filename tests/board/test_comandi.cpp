@@ -260,6 +260,39 @@ TEST_F(Comandi, Tipo1RisultatiDopoIlNumeroDiPresenti)
               QStringList{QStringLiteral("BOARD TEXT 1 [15 OdG 7EME  08 10 03 01]")});
 }
 
+// The number of the amendment under vote keeps every digit on the boards
+// of one row: where "/" and the number do not fit, the item's label gives
+// way, the row keeps its width.
+TEST_F(Comandi, IlNumeroDelSottoArgomentoSulTabelloneTuttoIntero)
+{
+    AvviaTabellone();
+    struct Caso {
+        int tipo;
+        const char* pendente;
+        const char* riga;
+    };
+    const Caso casi[] = {
+        {1, "Em./1  Primo", "12 OdG 7/1 {0} Votaz.Aperta{0}"},
+        {1, "Em./10 Decimo", "12 OdG 7/10{0} Votaz.Aperta{0}"},
+        {1, "Em./100 Centesimo", "12    7/100{0} Votaz.Aperta{0}"},
+        {1, "Moz/1000 Millesimo", "12   7/1000{0} Votaz.Aperta{0}"},
+        {4, "Em./1  Primo", "2 OdG7/1 7 {0}APERT{0}"},
+        {4, "Em./10 Decimo", "2   7/10 7 {0}APERT{0}"},
+        {4, "Em./100 Centesimo", "2  7/100 7 {0}APERT{0}"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.tipo << " " << c.pendente);
+        NuovoDriver(c.tipo);
+        cArgomentoPendente.clear();
+        Frame([] { oTabellone->DettaglioTesto(QStringLiteral("G")); });
+        cArgomentoPendente = QString::fromLatin1(c.pendente);
+        EXPECT_EQ(Frame([] { oTabellone->DettaglioTesto(QStringLiteral("V")); }),
+                  QStringList{QStringLiteral("BOARD ") +
+                              Codici(QStringLiteral("TEXT 1 [") + QString::fromLatin1(c.riga) + u']')});
+    }
+    cArgomentoPendente.clear();
+}
+
 TEST_F(Comandi, RigaCronometroTipo2SoloUnaVoltaConDAggiornamento)
 {
     AvviaTabellone();

@@ -2,6 +2,7 @@
 // superseded closings, deleting the last event, laws-mode status) and votes
 // (kind groups, officers and tellers, requesters, notes, superseding), and
 // "Salvataggio Fallito" exactly when a row was not stored.
+#include <QPlainTextEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -386,6 +387,58 @@ TEST_F(Registri, GruppiDiTipoDiVoto)
     // Each kind is stored once: none of them supersedes another.
     for (const auto& r : Voti())
         EXPECT_NE(r[QStringLiteral("cNotaVotoVT")].toString(), QStringLiteral("Votazione Annullata"));
+}
+
+// A note pasted whole into the note editor: the editor keeps no more than
+// a vote row keeps, and every row keeps the whole of what it showed, after
+// the kind's prefix and a test's or an annulled vote's mark, before the
+// requesters.
+TEST_F(Registri, LaNotaMostrataArrivaInteraNellaRigaDiOgniVoto)
+{
+    frmCons* f = Console();
+    ASSERT_NE(f, nullptr);
+    QString incollata;
+    for (int i = 0; i < 120; ++i) incollata += QChar(u'a' + i % 26);
+    f->cmdArgo_Click(0);
+    f->getTesto(0)->insertPlainText(incollata);
+    const QString mostrata = f->getTesto(0)->toPlainText();
+    f->cmdArgo_Click(0);
+    ASSERT_EQ(cNotaArgomento, mostrata);
+    ASSERT_FALSE(mostrata.isEmpty());
+    EXPECT_TRUE(incollata.startsWith(mostrata));
+
+    struct Caso {
+        const char* tipo;
+        bool uguale;
+        GenereVoto esito;
+        const char* prima;  // what stands before the note
+        const char* richiedenti;
+    };
+    const Caso casi[] = {
+        {"P", false, GenereVoto::Valido, "", "      "},
+        {"I", false, GenereVoto::Valido, "", "031200"},
+        {"M", false, GenereVoto::Valido, "Mod. Seq. OdG ", "      "},
+        {"C", true, GenereVoto::Valido, "Ripetuta UGUALE", "      "},
+        {"C", false, GenereVoto::Valido, "Ripetuta DIVERSA", "      "},
+        {"J", false, GenereVoto::Prova, "Prova Votazione ", "031200"},
+        {"M", false, GenereVoto::Prova, "Prova Votazione Mod. Seq. OdG ", "      "},
+        // The longest: the row's text is full, and still holds it all.
+        {"C", false, GenereVoto::Nullo, "Votazione Nulla Ripetuta DIVERSA", "      "},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(::testing::Message() << c.tipo << " " << int(c.esito));
+        Voto(QString::fromLatin1(c.tipo), 8, 5, 2, 1);
+        iRichiedenti = {0, 3, 12, 0, 0, 0, 0};
+        f->SalvaVotazione(c.uguale, c.esito);
+        const QString nota = Voti().back()[QStringLiteral("cNotaVotoVT")].toString();
+        ASSERT_EQ(nota.size(), 120);
+        EXPECT_EQ(nota.left(114), PadTaglia(QString::fromLatin1(c.prima) + mostrata, 114));
+        EXPECT_TRUE(nota.left(114).contains(mostrata));
+        EXPECT_EQ(nota.right(6), QString::fromLatin1(c.richiedenti));
+        EXPECT_EQ(GenereDaNota(nota), c.esito);
+    }
+    EXPECT_EQ(QString::fromLatin1("Votazione Nulla Ripetuta DIVERSA").size() + mostrata.size(), 114)
+        << "the editor takes all the row can keep";
 }
 
 TEST_F(Registri, SovrapposizioneEImmediataEsecutivita)

@@ -185,6 +185,29 @@ TEST_F(TestiEventi, VoteOpeningByKindWithItsBoardCommand)
         {"V", QStringLiteral("Verifica Numero Legale"), QStringLiteral("Comunicazione"), {}, QStringLiteral("7")});
 }
 
+// Budget sittings reach hundreds of amendments: the 100th is never named
+// as the 10th, in the event's text nor in the act's description.
+TEST_F(TestiEventi, SubItemsKeepEveryDigitOfTheirNumber)
+{
+    struct Caso {
+        const char* pendente;
+        const char* nome;  // the entry's name
+        const char* descrizione;
+    };
+    const Caso casi[] = {
+        {"Em./10 Decimo", "Em./10", "Decimo"},
+        {"Em./100 Centesimo", "Em./100", "Centesimo"},
+        {"Oss/1000 al comma 2", "Oss/1000", "al comma 2"},
+    };
+    for (const Caso& c : casi) {
+        cArgomentoPendente = QString::fromLatin1(c.pendente);
+        const QString nome = QString::fromLatin1(c.nome);
+        const QString atto = QStringLiteral("Delibera n. 12 (") + nome + u')';
+        Controlla({"X", QStringLiteral("Ritiro ") + nome, atto, QString::fromLatin1(c.descrizione), {}});
+        Controlla({"Y", QStringLiteral("Proposta ") + nome, atto, QString::fromLatin1(c.descrizione), {}});
+    }
+}
+
 TEST_F(TestiEventi, StatusAndSubItemEventsInBothAssemblyModes)
 {
     cArgomentoPendente = QStringLiteral("Ris/2  Secondo");
