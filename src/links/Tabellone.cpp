@@ -285,8 +285,7 @@ void Tabellone::Trasmissione(const QString& cFrame, const QString& cInfo)
                     }
                 }
             }
-            if (condivisa && (iModoOBX & kCablaggioTessere) && oComTAB.PortOpen())
-                oComTAB.CedeLinea(oComCARD);
+            if (condivisa && (iModoOBX & kCablaggioTessere) && oComTAB.PortOpen()) oComTAB.CedeLinea(oComCARD);
             ChiudePorta();
             if (condivisa) iStatoCARD = 0;
         }

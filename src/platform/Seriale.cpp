@@ -6,7 +6,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <vector>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -16,6 +15,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Percorsi.h"
 #include "platform/Testo.h"

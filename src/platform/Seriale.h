@@ -214,13 +214,13 @@ private:
     ErroreSeriale m_errore;
     uint64_t m_aperture = 0;
 
-    int m_fdTenuto = -1;       // a line handed over, not yet opened here
-    QString m_tenuto;          // its device
-    QByteArray m_inTenuto;     // what had been read from it and not taken
-    bool m_ripresa = false;    // the current opening took a handed line
-    void LasciaTenuta();       // closes a held line
-    int AttendeUscita();       // bounded wait for queued output to leave; what is left
-    bool RiprendeLinea();      // opens on the held line
+    int m_fdTenuto = -1;     // a line handed over, not yet opened here
+    QString m_tenuto;        // its device
+    QByteArray m_inTenuto;   // what had been read from it and not taken
+    bool m_ripresa = false;  // the current opening took a handed line
+    void LasciaTenuta();     // closes a held line
+    int AttendeUscita();     // bounded wait for queued output to leave; what is left
+    bool RiprendeLinea();    // opens on the held line
 };
 
 }  // namespace obx
