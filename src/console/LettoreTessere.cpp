@@ -111,9 +111,12 @@ std::vector<int> LeggeTessere()
 
     Seriale& p = oComCARD;
     if (iStatoCARD == 0) {
-        // A new opening: nothing read before it continues after it.
-        RecordTessereInCorso().Svuota();
-        if (!ApreComTessere()) return posti;
+        const bool aperta = ApreComTessere();
+        // A new opening: nothing read before it continues after it; the
+        // line handed back by the board is the same line, and a record the
+        // frame cut in two goes on in what waits on it.
+        if (!aperta || !p.Ripresa()) RecordTessereInCorso().Svuota();
+        if (!aperta) return posti;
         iStatoCARD = 2;
     }
     if (!p.PortOpen()) {

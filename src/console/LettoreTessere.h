@@ -12,7 +12,8 @@
 //
 // The display-board driver may borrow the same line for each frame: it marks
 // iStatoCARD 1 and closes the port, then 0 when done, and the next tick sets
-// the port up again here.
+// the port up again here, taking up the line the driver handed back with
+// what arrived on it meanwhile.
 #pragma once
 
 #include <QString>

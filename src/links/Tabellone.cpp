@@ -136,15 +136,6 @@ QString RuoloOratore()
     return cNomiRuoli[size_t(i)];
 }
 
-bool StessoDispositivo(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty()) return false;
-    if (a == b) return true;
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
-
 // Marks a transmission on its way for as long as it lives.
 class InCorso {
 public:
@@ -216,6 +207,14 @@ bool Tabellone::ApreCom()
 
 void Tabellone::ChiudeCom()
 {
+    ChiudePorta();
+    // The shared line handed back to the card reader and not yet taken up
+    // by the engine goes with the board's: the sitting is over.
+    if (oComCARD.TieneLinea() && PortaCondivisa()) oComCARD.SetPortOpen(false);
+}
+
+void Tabellone::ChiudePorta()
+{
     if (!oComTAB.PortOpen()) return;
     if (!oComTAB.SetPortOpen(false)) {
         const ErroreSeriale& e = oComTAB.Errore();
@@ -235,7 +234,7 @@ bool Tabellone::PortaCondivisa() const
         carta = oComCARD.Dispositivo();
     else if (iPortaRAD > 0)
         carta = DispositivoCom(iPortaRAD);
-    return StessoDispositivo(carta, DispositivoCom(iPorta));
+    return StessaLinea(carta, DispositivoCom(iPorta));
 }
 
 bool Tabellone::Riprova(const QString& descrizione)
@@ -283,11 +282,18 @@ void Tabellone::Trasmissione(const QString& cFrame, const QString& cInfo)
         } else {
             // The card reader's port is borrowed only when it is this very
             // line; a card reader of its own keeps its port open, and the
-            // readings waiting in it.
+            // readings waiting in it.  The shared line itself is never
+            // closed under the reader: it goes over to the board's port as
+            // it is, with what the reader sent and the engine has not read
+            // yet, and comes back with whatever arrived while the frame
+            // went out; a card passed meanwhile is read at the next tick.
             const bool condivisa = PortaCondivisa();
             if (condivisa) {
                 iStatoCARD = 1;
-                if (oComCARD.PortOpen()) oComCARD.SetPortOpen(false);
+                if (oComCARD.PortOpen() || oComCARD.TieneLinea()) {
+                    if (oComTAB.PortOpen()) ChiudePorta();
+                    oComCARD.CedeLinea(oComTAB);
+                }
             }
             if (ApreCom()) {
                 for (;;) {
@@ -296,12 +302,13 @@ void Tabellone::Trasmissione(const QString& cFrame, const QString& cInfo)
                         break;
                     }
                     if (!Riprova(oComTAB.Errore().descrizione)) {
-                        ChiudeCom();
+                        ChiudePorta();
                         break;
                     }
                 }
             }
-            ChiudeCom();
+            if (condivisa && (iModoOBX & kCablaggioTessere) && oComTAB.PortOpen()) oComTAB.CedeLinea(oComCARD);
+            ChiudePorta();
             if (condivisa) iStatoCARD = 0;
         }
     }

@@ -11,8 +11,11 @@
 // The board port is opened and closed around every frame.  When the card
 // reader sits on the same line, the driver borrows its port for the frame
 // (iStatoCARD 1, the card port closed) and hands it back closed
-// (iStatoCARD 0), so the one-second engine sets it up again; a card reader
-// on a line of its own is left alone.  Every frame is recorded in
+// (iStatoCARD 0), so the one-second engine sets it up again; the device
+// itself stays open all along (Seriale::CedeLinea), so that a card passed
+// while a frame goes out waits on the line for the engine's next tick
+// instead of being flushed or missed.  A card reader on a line of its own
+// is left alone.  Every frame is recorded in
 // "LogFile.txt" (cFileLog) while bit 4 of iTraccia is set, also when no
 // board is wired.
 //
@@ -53,7 +56,8 @@ public:
     bool ApreCom();
     // A new sitting: a board that cannot be reached is told again.
     void NuovaSeduta() { m_guastoDetto = false; }
-    // Closes the board port when it is open.
+    // Closes the board port when it is open, and the line shared with the
+    // card reader when the reader holds it without having taken it up.
     void ChiudeCom();
 
     // The board page of a one-letter command of the sitting, composed from
@@ -78,6 +82,9 @@ private:
     void Trasmissione(const QString& cFrame, const QString& cInfo);
     // Whether the card reader's port is the line the board is written on.
     bool PortaCondivisa() const;
+    // Closes the board port alone (ChiudeCom also lets go of the shared
+    // line held for the card reader).
+    void ChiudePorta();
     void ScriveLog(const QString& cFrame, const QString& cInfo, bool xInviato, bool xParallela);
     // Whether the operator wants the failed step tried again.
     bool Riprova(const QString& descrizione);

@@ -111,12 +111,16 @@ void Attende(double nSecondi)
 
 bool TestaPorta(int iPorta)
 {
-    Seriale& p = oComTLV;
-    bool r = true;
-    if (p.PortOpen()) p.SetPortOpen(false);
-    if (!p.SetCommPort(iPorta)) r = false;
-    if (!p.SetSettings(QStringLiteral("9600,n,8,1"))) r = false;
-    if (r && !p.SetPortOpen(true)) r = false;
+    if (iPorta < 1 || iPorta > 99) return false;
+    // A line the program itself holds (the central's, kept open by the
+    // console between votes for the requests to speak; the card reader's)
+    // works: it is listed as it is, neither closed under its holder, which
+    // would lose what is keyed meanwhile, nor opened a second time.
+    if (Seriale::LineaDelProgramma(DispositivoCom(iPorta))) return true;
+    // Any other port is tried on a control of its own, so that the link's
+    // settings stay as the console left them.
+    Seriale p;
+    bool r = p.SetCommPort(iPorta) && p.SetSettings(QStringLiteral("9600,n,8,1")) && p.SetPortOpen(true);
     if (p.PortOpen()) p.SetPortOpen(false);
     return r;
 }

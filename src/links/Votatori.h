@@ -16,7 +16,9 @@
 namespace obx {
 
 // Whether the port can be opened at "9600,n,8,1"; no message, the port is
-// left closed.
+// left closed.  A port the program already holds (the console's central
+// between votes, the card reader) counts as working and is left open and
+// untouched.
 bool TestaPorta(int iPorta);
 
 // Whether a central of the configured model answers on the port.  Writes no

@@ -2,8 +2,10 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/Percorsi.h"
 #include "platform/Testo.h"
@@ -60,6 +63,34 @@ QString VocePorte(const QString& chiave)
     return {};
 }
 
+bool StessaLinea(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty()) return false;
+    if (a == b) return true;
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+namespace {
+
+// Every control of the program, to tell the lines it uses.
+std::vector<const Seriale*>& Istanze()
+{
+    static std::vector<const Seriale*> v;
+    return v;
+}
+
+// Gives the device up: exclusive mode and lock off, then closed.
+void Rilascia(int fd)
+{
+    ioctl(fd, TIOCNXCL);
+    flock(fd, LOCK_UN);
+    ::close(fd);
+}
+
+}  // namespace
+
 QString DispositivoCom(int n)
 {
     const QString v = VocePorte(QString::number(n));
@@ -67,9 +98,81 @@ QString DispositivoCom(int n)
     return QStringLiteral("/dev/ttyS%1").arg(n - 1);
 }
 
+Seriale::Seriale() { Istanze().push_back(this); }
+
 Seriale::~Seriale()
 {
     if (m_fd >= 0) SetPortOpen(false);
+    LasciaTenuta();
+    auto& v = Istanze();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+bool Seriale::LineaDelProgramma(const QString& dispositivo)
+{
+    for (const Seriale* s : Istanze()) {
+        if (s->m_fd >= 0 && StessaLinea(s->m_aperto, dispositivo)) return true;
+        if (s->m_fdTenuto >= 0 && StessaLinea(s->m_tenuto, dispositivo)) return true;
+    }
+    return false;
+}
+
+void Seriale::LasciaTenuta()
+{
+    if (m_fdTenuto < 0) return;
+    // Nobody of ours reads it any more: what waits on it is the device's
+    // business again.
+    Rilascia(m_fdTenuto);
+    m_fdTenuto = -1;
+    m_tenuto.clear();
+    m_inTenuto.clear();
+}
+
+int Seriale::AttendeUscita()
+{
+    int coda = m_guasto ? 0 : OutBufferCount();
+    if (coda > 0) {
+        const qint64 limite = 200 + qint64(coda) * BitPerCarattere() * 2000 / std::max(m_baud, 1);
+        QElapsedTimer t;
+        t.start();
+        while (coda > 0 && t.elapsed() < std::min<qint64>(limite, 3000)) {
+            usleep(2000);
+            coda = OutBufferCount();
+        }
+    }
+    return coda;
+}
+
+bool Seriale::CedeLinea(Seriale& a)
+{
+    if (&a == this || a.PortOpen()) return false;
+    if (m_fd < 0 && m_fdTenuto < 0) return false;
+    if (m_fd >= 0 && m_guasto) {
+        SetPortOpen(false);
+        return false;
+    }
+    a.LasciaTenuta();
+    if (m_fd >= 0) {
+        // Let the frame written go out; only a queue that did not drain is
+        // dropped, and never the input.
+        if (AttendeUscita() > 0) tcflush(m_fd, TCOFLUSH);
+        a.m_fdTenuto = m_fd;
+        a.m_tenuto = m_aperto;
+        a.m_inTenuto = m_in;
+        m_fd = -1;
+        m_aperto.clear();
+        m_in.clear();
+        m_guasto = false;
+        m_ripresa = false;
+    } else {
+        a.m_fdTenuto = m_fdTenuto;
+        a.m_tenuto = m_tenuto;
+        a.m_inTenuto = m_inTenuto;
+        m_fdTenuto = -1;
+        m_tenuto.clear();
+        m_inTenuto.clear();
+    }
+    return true;
 }
 
 bool Seriale::Fallisce(int numero, const QString& descrizione)
@@ -291,6 +394,10 @@ bool Seriale::SetPortOpen(bool aperta)
     if (aperta) {
         if (PortOpen()) return Fallisce(comErrPortaAperta, QStringLiteral("La porta %1 è già aperta").arg(NomePorta()));
         const QString disp = Dispositivo();
+        if (m_fdTenuto >= 0) {
+            if (StessaLinea(m_tenuto, disp)) return RiprendeLinea();
+            LasciaTenuta();
+        }
         const QByteArray nome = QFile::encodeName(disp);
         // Only a device is opened: a file named in "Porte.txt" (the open
         // archive, say) is refused by its name alone, since closing any
@@ -348,33 +455,55 @@ bool Seriale::SetPortOpen(bool aperta)
         m_guasto = false;
         m_guastoSegnalato = false;
         m_evento = comEvNessuno;
+        m_ripresa = false;
         ++m_aperture;
         return true;
     }
 
+    // A line held and never opened is let go.
+    LasciaTenuta();
     if (!PortOpen()) return true;
     // Let what was written go out, for a bounded time (a line held by flow
     // control would otherwise keep the close waiting), then drop the rest.
     // Only a queue that did not drain is discarded: on some devices the
     // flush also takes back bytes already handed on to the far end.
-    int coda = m_guasto ? 0 : OutBufferCount();
-    if (coda > 0) {
-        const qint64 limite = 200 + qint64(coda) * BitPerCarattere() * 2000 / std::max(m_baud, 1);
-        QElapsedTimer t;
-        t.start();
-        while (coda > 0 && t.elapsed() < std::min<qint64>(limite, 3000)) {
-            usleep(2000);
-            coda = OutBufferCount();
-        }
-    }
+    const int coda = AttendeUscita();
     tcflush(m_fd, (coda > 0 || m_guasto) ? TCIOFLUSH : TCIFLUSH);
-    ioctl(m_fd, TIOCNXCL);
-    flock(m_fd, LOCK_UN);
-    ::close(m_fd);
+    Rilascia(m_fd);
     m_fd = -1;
     m_aperto.clear();
     m_in.clear();
     m_guasto = false;
+    m_ripresa = false;
+    return true;
+}
+
+bool Seriale::RiprendeLinea()
+{
+    // The device stays open, its lock and exclusive mode with it; only the
+    // settings of this control are applied.  Nothing is flushed: what came
+    // on the line meanwhile belongs to whoever reads it next.
+    m_fd = m_fdTenuto;
+    m_aperto = m_tenuto;
+    m_in = m_inTenuto;
+    m_fdTenuto = -1;
+    m_tenuto.clear();
+    m_inTenuto.clear();
+    m_guasto = false;
+    m_guastoSegnalato = false;
+    m_evento = comEvNessuno;
+    if (!Applica()) {
+        const ErroreSeriale e = m_errore;
+        Rilascia(m_fd);
+        m_fd = -1;
+        m_aperto.clear();
+        m_in.clear();
+        m_errore = e;
+        return false;
+    }
+    ImpostaLinee();
+    m_ripresa = true;
+    ++m_aperture;
     return true;
 }
 

@@ -56,10 +56,13 @@ QString DispositivoCom(int n);
 // The value of line "chiave=" of "Porte.txt" (for instance "PRN"), empty
 // when the file or the line is missing.
 QString VocePorte(const QString& chiave);
+// Whether two device paths name one line (the same path, or paths leading
+// to the same device through links).
+bool StessaLinea(const QString& a, const QString& b);
 
 class Seriale {
 public:
-    Seriale() = default;
+    Seriale();
     ~Seriale();
     Seriale(const Seriale&) = delete;
     Seriale& operator=(const Seriale&) = delete;
@@ -110,7 +113,30 @@ public:
     bool PortOpen() const { return m_fd >= 0; }
     // True opens with the current properties, false closes (waiting a
     // bounded time for pending output to leave, then discarding it).
+    // A line handed over by CedeLinea is taken as it is by an opening on
+    // the same device (its input kept, nothing flushed) and let go by any
+    // other opening or by a closing.
     bool SetPortOpen(bool aperta);
+
+    // Hands the line this control has open (or holds from another) to
+    // another control of the program without closing the device: what
+    // waits to be read goes along and nothing is flushed, so that no byte
+    // that reached a line shared by two devices is lost between them.
+    // Output still queued is given its bounded time to leave first.
+    // Afterwards this control is closed and holds nothing, and `a` holds
+    // the line without having it open, until its next opening or closing.
+    // False (and nothing handed) when this control has no line, when `a`
+    // is this control or is open, or when the device has failed (the line
+    // is then closed).
+    bool CedeLinea(Seriale& a);
+    // Whether this control holds a line handed over and not yet taken.
+    bool TieneLinea() const { return m_fdTenuto >= 0; }
+    // Whether the current opening took over a handed line: what was read
+    // before it may continue in what follows.
+    bool Ripresa() const { return m_ripresa; }
+    // Whether a control of the program has the device open, or holds it
+    // handed over: a line the program itself uses.
+    static bool LineaDelProgramma(const QString& dispositivo);
 
     // Characters waiting to be read; polls the device.  -1 once, when the
     // device has failed and nothing is left to read (Errore() and
@@ -187,6 +213,14 @@ private:
     int m_evento = comEvNessuno;
     ErroreSeriale m_errore;
     uint64_t m_aperture = 0;
+
+    int m_fdTenuto = -1;     // a line handed over, not yet opened here
+    QString m_tenuto;        // its device
+    QByteArray m_inTenuto;   // what had been read from it and not taken
+    bool m_ripresa = false;  // the current opening took a handed line
+    void LasciaTenuta();     // closes a held line
+    int AttendeUscita();     // bounded wait for queued output to leave; what is left
+    bool RiprendeLinea();    // opens on the held line
 };
 
 }  // namespace obx

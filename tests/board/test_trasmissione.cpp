@@ -267,6 +267,29 @@ TEST_F(Trasmissione, LettoreETabelloneSullaStessaPorta)
     EXPECT_TRUE(Finche([&] { return (letto += LetturaMotore()).contains(QStringLiteral("%N?;0009")); }));
 }
 
+TEST_F(Trasmissione, LaLineaLasciataAlLettoreSeNeVaConLaChiusuraDelTabellone)
+{
+    Avvia({QStringLiteral("--device"), QStringLiteral("board"), QStringLiteral("--device"), QStringLiteral("card")});
+    iModoOBX = kCablaggioTabellone | kCablaggioTessere;
+    iPortaRAD = kPorta;
+    LetturaMotore();
+    ASSERT_TRUE(oComCARD.PortOpen());
+    EXPECT_EQ(Frame([] { oTabellone->DettaglioLed(kMappa0); }), QStringList{QStringLiteral("BOARD LED 2 ") + kMappa0});
+    // Handed back for the engine's next tick, the line is still held...
+    EXPECT_TRUE(oComCARD.TieneLinea());
+    EXPECT_TRUE(Seriale::LineaDelProgramma(sim->Percorso()));
+    // ...until the board is closed with the sitting: then nothing holds it.
+    oTabellone->ChiudeCom();
+    EXPECT_FALSE(oComCARD.TieneLinea());
+    EXPECT_FALSE(Seriale::LineaDelProgramma(sim->Percorso()));
+
+    // A reader that is not wired is given nothing to hold.
+    iModoOBX = kCablaggioTabellone;
+    EXPECT_EQ(Frame([] { oTabellone->DettaglioLed(kMappa0); }), QStringList{QStringLiteral("BOARD LED 2 ") + kMappa0});
+    EXPECT_FALSE(oComCARD.TieneLinea());
+    EXPECT_FALSE(Seriale::LineaDelProgramma(sim->Percorso()));
+}
+
 TEST_F(Trasmissione, DueNumeriDiPortaSullaStessaLinea)
 {
     AvviaTabellone();

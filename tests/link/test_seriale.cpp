@@ -211,3 +211,48 @@ TEST_F(SerialeTest, CardReaderRecordsArriveOnAPortWithRtsHandshake)
     while (s.InBufferCount() < 24 && t.elapsed() < 2000) s.AttendeDati(10);
     EXPECT_EQ(s.Input(), QStringLiteral("%N?;0007?;\r\n%N?;0080?;\r\n"));
 }
+
+TEST_F(SerialeTest, ALineHandedOverKeepsWhatWaitsOnItUntilTakenUpOrLetGo)
+{
+    Avvia({QStringLiteral("--device"), QStringLiteral("card")});
+    const QString linea = sim->Percorso();
+    Seriale a, b, fuori;
+    ASSERT_TRUE(a.SetDispositivo(linea));
+    ASSERT_TRUE(b.SetDispositivo(linea));
+    ASSERT_TRUE(fuori.SetDispositivo(linea));
+    ASSERT_TRUE(a.SetPortOpen(true));
+    // One record already taken from the device, one still in it.
+    sim->Comando(QStringLiteral("card 7"));
+    ASSERT_TRUE(sim->Sincronizza());
+    ASSERT_TRUE(Finche([&] { return a.InBufferCount() > 0; }));
+    sim->Comando(QStringLiteral("card 9"));
+    ASSERT_TRUE(sim->Sincronizza());
+
+    ASSERT_TRUE(a.CedeLinea(b));
+    EXPECT_FALSE(a.PortOpen());
+    EXPECT_FALSE(a.TieneLinea());
+    EXPECT_FALSE(b.PortOpen());
+    EXPECT_TRUE(b.TieneLinea());
+    // Held, the line is still the program's: nobody else opens it.
+    EXPECT_TRUE(Seriale::LineaDelProgramma(linea));
+    EXPECT_FALSE(fuori.SetPortOpen(true));
+    EXPECT_EQ(fuori.Errore().numero, comErrPortaOccupata);
+    // What arrives meanwhile waits on it.
+    sim->Comando(QStringLiteral("card 12"));
+    ASSERT_TRUE(sim->Sincronizza());
+
+    ASSERT_TRUE(b.SetPortOpen(true));
+    EXPECT_TRUE(b.Ripresa());
+    EXPECT_FALSE(b.TieneLinea());
+    const QString tutto = QStringLiteral("%N?;0007?;\r\n%N?;0009?;\r\n%N?;0012?;\r\n");
+    EXPECT_TRUE(Finche([&] { return b.InBufferCount() >= tutto.size(); }));
+    EXPECT_EQ(b.Input(), tutto);
+
+    // Handed back and closed by its holder, the line is the device's again.
+    ASSERT_TRUE(b.CedeLinea(a));
+    ASSERT_TRUE(a.SetPortOpen(false));
+    EXPECT_FALSE(a.TieneLinea());
+    EXPECT_FALSE(Seriale::LineaDelProgramma(linea));
+    EXPECT_TRUE(fuori.SetPortOpen(true));
+    EXPECT_FALSE(fuori.Ripresa());
+}

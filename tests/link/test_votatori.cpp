@@ -144,6 +144,25 @@ TEST_F(Link4010, TestOfAPort)
     EXPECT_FALSE(TestaPorta(0));
 }
 
+TEST_F(Link4010, APortTheProgramHoldsIsListedAndLeftAsItIs)
+{
+    Avvia({QStringLiteral("--device"), QStringLiteral("card")});
+    // The card reader's port, opened by the console, with a card waiting.
+    Seriale& carta = oComCARD;
+    ASSERT_TRUE(carta.SetCommPort(kPorta));
+    ASSERT_TRUE(carta.SetPortOpen(true));
+    const uint64_t aperture = carta.Aperture();
+    sim->Comando(QStringLiteral("card 7"));
+    ASSERT_TRUE(sim->Sincronizza());
+    EXPECT_TRUE(TestaPorta(kPorta));
+    EXPECT_TRUE(carta.PortOpen());
+    EXPECT_EQ(carta.Aperture(), aperture);
+    EXPECT_FALSE(oComTLV.PortOpen());
+    EXPECT_TRUE(Finche([&] { return carta.InBufferCount() >= 12; }));
+    EXPECT_EQ(carta.Input(), QStringLiteral("%N?;0007?;\r\n"));
+    carta.SetPortOpen(false);
+}
+
 TEST_F(Link4010, TransmitWaitsForTheExpectedReplyAndTracesIt)
 {
     Avvia({QStringLiteral("--split"), QStringLiteral("1"), QStringLiteral("--gap"), QStringLiteral("5")});
