@@ -1,5 +1,6 @@
 // Command files: manual and automatic runs, update identifiers, failures.
 #include <QFile>
+#include <QSqlQuery>
 
 #include "Ambiente.h"
 #include "platform/Database.h"
@@ -220,4 +221,53 @@ TEST(Versione, IdentificativoConFormatoQuattroCancelletti)
         Formato(kVersioneMajor, "####") + "." + Formato(kVersioneMinor, "####") + "." + Formato(kVersioneRev, "####");
     EXPECT_EQ(IdentificativoVersione(), atteso);
     if (kVersioneMinor == 0) EXPECT_TRUE(IdentificativoVersione().contains(".."));
+}
+
+namespace {
+
+// The archive's own record of its last update; empty when it has none.
+QString AggiornamentoRegistrato()
+{
+    QSqlQuery q(dbArchivio.Connessione());
+    if (!q.exec(QStringLiteral("SELECT cLastIDAgg FROM obx_ultimo_aggiornamento")) || !q.next()) return QString();
+    return q.value(0).toString();
+}
+
+QString Nome(int codice)
+{
+    Recordset rs = dbArchivio.OpenQuery(QStringLiteral("SELECT cNomeAN FROM ANAGRAFE WHERE bCodiceAN = %1").arg(codice));
+    return rs.Eof() ? QString() : rs.Field(QStringLiteral("cNomeAN")).toString();
+}
+
+}  // namespace
+
+// A statement whose value is left out ("?" with nothing given for it) is
+// refused, never run with a Null in its place: the group is undone whole,
+// the line is named to the operator, and a start-up records nothing.
+TEST_F(FileComandiTest, UnValoreMancanteFermaIlSuoGruppo)
+{
+    dbArchivio.Execute(QStringLiteral("INSERT INTO ANAGRAFE (bCodiceAN, cNomeAN) VALUES (1, 'Rossi')"));
+    const QString p = File("R:6.0.0\n"
+                           "Q:UPDATE ANAGRAFE SET cNomeAN = 'Bianchi' WHERE bCodiceAN = 1\n"
+                           "Q:UPDATE ANAGRAFE SET cNomeAN = ?\n");
+    {
+        test::ScriptedUI ui;
+        ui->AttendiMsg(QStringLiteral("Q:UPDATE ANAGRAFE SET cNomeAN = ?\nErrore dell'archivio: numero di valori "
+                                      "errato per l'istruzione: attesi 1 (\"?\" o parametri), dati 0"));
+        ui->AttendiMsg(QStringLiteral("eseguite 2 istruzioni"));
+        EsegueFileComandi(p, false);
+        EXPECT_TRUE(ui->Restanti().empty());
+        ASSERT_FALSE(ui->Storia().empty());
+        EXPECT_EQ(ui->Storia()[0].titolo, QStringLiteral("File Comandi"));
+        EXPECT_EQ(ui->Storia()[0].stile & 0x70, int(vbCritical));
+    }
+    EXPECT_EQ(Nome(1), QStringLiteral("Rossi"));
+    cLastIDAgg = QStringLiteral("5.0.0");
+    {
+        test::ScriptedUI ui;  // silent
+        EsegueFileComandi(p, true);
+    }
+    EXPECT_EQ(Nome(1), QStringLiteral("Rossi"));
+    EXPECT_EQ(cLastIDAgg, Dopo("5.0.0"));
+    EXPECT_NE(AggiornamentoRegistrato(), QStringLiteral("6.0.0"));
 }
