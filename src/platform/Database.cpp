@@ -198,7 +198,9 @@ namespace dbi {
 
 Errore ErroreDaSql(const QSqlError& e, const QString& contesto)
 {
-    const QString testo = e.driverText().isEmpty() ? e.text() : e.databaseText();
+    // The engine's words when it gave some, else the layer's own (a count
+    // of values that does not match the statement's): never nothing.
+    const QString testo = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
     const QString db = e.databaseText();
     const int codice = e.nativeErrorCode().toInt();
     const int primario = codice & 0xFF;

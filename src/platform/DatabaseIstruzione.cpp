@@ -107,7 +107,12 @@ void Istruzione::Esegui(const QVariantList& valori)
     m_passo = Ferma;
     if (!m_st) return;  // a text of blanks or comments: nothing to run
     sqlite3_reset(m_st);
-    if (sqlite3_bind_parameter_count(m_st) != valori.size()) Fallisce(QStringLiteral("Parameter count mismatch"));
+    // A value left out is never run as a Null ("SET cNomeAN = ?" from a
+    // command file would empty every name).
+    if (const int attesi = sqlite3_bind_parameter_count(m_st); attesi != valori.size())
+        Fallisce(QStringLiteral("numero di valori errato per l'istruzione: attesi %1 (\"?\" o parametri), dati %2")
+                     .arg(attesi)
+                     .arg(valori.size()));
     m_testi.resize(size_t(valori.size()));
     for (int i = 0; i < valori.size(); ++i) {
         const QVariant& v = valori.at(i);

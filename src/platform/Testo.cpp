@@ -1,5 +1,7 @@
 #include "platform/Testo.h"
 
+#include <QStringConverter>
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
@@ -186,6 +188,199 @@ QStringList RigheTesto(QString testo)
     QStringList righe = testo.split(u'\n');
     if (!righe.isEmpty() && righe.last().isEmpty()) righe.removeLast();
     return righe;
+}
+
+namespace {
+
+// What a run of bytes of a line says of the encoding it was written in.
+enum class Indizio {
+    Nessuno,  // ASCII, or a character either reading may have meant
+    Utf8,     // a character of UTF-8 that no Windows-1252 text holds as bytes
+    Cp1252,   // bytes that only Windows-1252 reads as meant
+};
+
+// A small letter in Windows-1252 (a-z, ß to ÿ but ÷, š, œ, ž, ƒ).
+bool Minuscola(unsigned char b)
+{
+    return (b >= 'a' && b <= 'z') || (b >= 0xDF && b != 0xF7) || b == 0x83 || b == 0x9A || b == 0x9C || b == 0x9E;
+}
+
+// A symbol that Windows-1252 text puts after a word's last letter: a
+// closing quote or guillemet, an ellipsis, a dash; after a capital also the
+// euro.  The no-break space counts in the caller's own terms.
+bool Chiusura(unsigned char b, bool dopoMaiuscola)
+{
+    switch (b) {
+    case 0x85:  // …
+    case 0x92:  // ’
+    case 0x94:  // ”
+    case 0x96:  // –
+    case 0x97:  // —
+    case 0x9B:  // ›
+    case 0xBB:  // »
+        return true;
+    case 0x80:  // €
+        return dopoMaiuscola;
+    default: return false;
+    }
+}
+
+// The characters of the languages an agenda is written in: the accented
+// Latin letters and signs (U+00A0 to U+017F), typographic punctuation and
+// the euro.
+bool CarattereAgenda(char32_t c) { return (c >= 0xA0 && c <= 0x17F) || (c >= 0x2000 && c <= 0x206F) || c == 0x20AC; }
+
+// The length of the well-formed UTF-8 sequence at r[i] (a byte of 0x80 or
+// more), with its character; 0 when the bytes there are no such sequence.
+int SequenzaUtf8(const QByteArray& r, qsizetype i, char32_t& c)
+{
+    const auto b = static_cast<unsigned char>(r.at(i));
+    int n = 0;
+    unsigned char minimo = 0x80, massimo = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        c = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        c = b & 0x0F;
+        if (b == 0xE0) minimo = 0xA0;  // no overlong form
+        if (b == 0xED) massimo = 0x9F;  // no surrogate
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        c = b & 0x07;
+        if (b == 0xF0) minimo = 0x90;
+        if (b == 0xF4) massimo = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (i + n > r.size()) return 0;
+    for (int k = 1; k < n; ++k) {
+        const auto s = static_cast<unsigned char>(r.at(i + k));
+        if (k == 1 ? (s < minimo || s > massimo) : (s < 0x80 || s > 0xBF)) return 0;
+        c = (c << 6) | (s & 0x3F);
+    }
+    return n;
+}
+
+// What the UTF-8 sequence of n bytes at r[i] (character c) says.  Read as
+// Windows-1252 it is a letter (an accented capital for two bytes, a small
+// one for more) followed by symbols; when those symbols are what a text
+// puts after a word, the Windows-1252 reading may be the one meant: then a
+// character an agenda uses leaves the question open, any other (Arabic or
+// Chinese for "PIÙ…" or "è…”") tells Windows-1252.  Otherwise the bytes are
+// UTF-8.
+Indizio IndizioSequenza(const QByteArray& r, qsizetype i, int n, char32_t c)
+{
+    bool comeParola = true;
+    if (n == 2) {
+        const auto s = static_cast<unsigned char>(r.at(i + 1));
+        // A no-break space after a capital that ends a word ("PIÙ »"), not
+        // after one stuck to small letters (UTF-8 "città" is "cittÃ" and it).
+        const bool spazio = s == 0xA0 && (i == 0 || !Minuscola(static_cast<unsigned char>(r.at(i - 1))));
+        comeParola = spazio || Chiusura(s, true);
+    } else {
+        for (int k = 1; k < n && comeParola; ++k) {
+            const auto s = static_cast<unsigned char>(r.at(i + k));
+            comeParola = s == 0xA0 || Chiusura(s, false);
+        }
+    }
+    if (!comeParola) return Indizio::Utf8;
+    return CarattereAgenda(c) ? Indizio::Nessuno : Indizio::Cp1252;
+}
+
+// What one line (its bytes, no line break) says: whether it holds UTF-8
+// characters, Windows-1252 bytes, or both.
+void IndiziRiga(const QByteArray& r, bool& utf8, bool& cp1252)
+{
+    utf8 = cp1252 = false;
+    for (qsizetype i = 0; i < r.size();) {
+        if (static_cast<unsigned char>(r.at(i)) < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t c = 0;
+        const int n = SequenzaUtf8(r, i, c);
+        if (n == 0) {
+            cp1252 = true;
+            ++i;
+            continue;
+        }
+        switch (IndizioSequenza(r, i, n, c)) {
+        case Indizio::Utf8: utf8 = true; break;
+        case Indizio::Cp1252: cp1252 = true; break;
+        case Indizio::Nessuno: break;
+        }
+        i += n;
+    }
+}
+
+// The line (from 1, as RigheTesto counts them) of the first surrogate of
+// the text that is not one half of a pair; 0 when there is none.
+int RigaSurrogatoIsolato(const QString& testo)
+{
+    int riga = 1;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const QChar c = testo.at(i);
+        if (c == u'\n' || (c == u'\r' && (i + 1 >= testo.size() || testo.at(i + 1) != u'\n'))) ++riga;
+        if (c.isHighSurrogate() && i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) return riga;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool DecodificaTesto(const QByteArray& dati, QString& testo, QString& difetto)
+{
+    difetto.clear();
+    testo.clear();
+    if (const auto marcata = QStringConverter::encodingForData(dati)) {
+        QStringDecoder d(*marcata, QStringConverter::Flag::Stateless);
+        testo = d.decode(dati);
+        if (d.hasError()) return false;
+        if (!testo.isEmpty() && testo.front() == QChar(0xFEFF)) testo.remove(0, 1);
+        if (const int riga = RigaSurrogatoIsolato(testo); riga > 0) {
+            difetto = QStringLiteral("Riga %1: contiene un carattere Unicode incompleto (surrogato isolato)").arg(riga);
+            return false;
+        }
+        return true;
+    }
+    // Line by line, as RigheTesto splits them.
+    QByteArray b = dati;
+    b.replace("\r\n", "\n");
+    b.replace('\r', '\n');
+    const QList<QByteArray> righe = b.split('\n');
+    int rigaUtf8 = 0, rigaCp1252 = 0;
+    for (int i = 0; i < righe.size(); ++i) {
+        bool utf8 = false, cp1252 = false;
+        IndiziRiga(righe.at(i), utf8, cp1252);
+        if (utf8 && cp1252) {
+            difetto = QStringLiteral("Riga %1: contiene caratteri scritti in UTF-8 e altri in un'altra codifica "
+                                     "(Windows-1252): il file mescola due codifiche")
+                          .arg(i + 1);
+            return false;
+        }
+        if (utf8 && rigaUtf8 == 0) rigaUtf8 = i + 1;
+        if (cp1252 && rigaCp1252 == 0) rigaCp1252 = i + 1;
+    }
+    if (rigaUtf8 > 0 && rigaCp1252 > 0) {
+        difetto = QStringLiteral("Riga %1: scritta in UTF-8, mentre la riga %2 è in un'altra codifica "
+                                 "(Windows-1252): il file mescola due codifiche")
+                      .arg(rigaUtf8)
+                      .arg(rigaCp1252);
+        return false;
+    }
+    // Without a byte only Windows-1252 reads as meant, every byte above
+    // ASCII is part of a well-formed UTF-8 character.
+    if (rigaCp1252 == 0) {
+        testo = QString::fromUtf8(dati);
+        return true;
+    }
+    testo = FromCp1252(dati);
+    return true;
 }
 
 double Trascorso(double da, double a)

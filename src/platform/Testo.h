@@ -1,7 +1,8 @@
 // Text helpers with the semantics the stored files and the operators' habits
 // rely on: number formats with "#" and "0" placeholders, the leading-number
-// rule, blank-only trimming, pad-and-cut to a field width, and the
-// Windows-1252 byte encoding of text files and serial lines.
+// rule, blank-only trimming, pad-and-cut to a field width, the
+// Windows-1252 byte encoding of text files and serial lines, and the
+// reading of a text file in the encoding it was written in.
 #pragma once
 
 #include <QByteArray>
@@ -51,6 +52,20 @@ QString FromCp1252(const QByteArray& b);
 QStringList RigheTesto(const QByteArray& dati);
 // The same of a text already decoded.
 QStringList RigheTesto(QString testo);
+
+// The text of a file written by hand or by another program (an agenda to
+// import, a command file), read in the encoding it was written in: the
+// one a byte-order mark names (the mark dropped); else UTF-8 where the
+// bytes cannot be the Windows-1252 text their author meant; else
+// Windows-1252, the encoding of the program's own files.  Bytes that read
+// as UTF-8 only by chance stay Windows-1252: an accented capital before a
+// closing quote, a dash, an ellipsis or a euro ("PERCHÉ’", "PIÙ…", "Å’")
+// is what such a text holds, while "Ã©", "â€™" or "Ã " after a small
+// letter is not.  False when no reading is right: a mark whose encoding
+// the bytes then break (difetto empty), or, with difetto naming the line,
+// a character half of a surrogate pair, a line holding letters of both
+// encodings, or lines of one encoding beside lines of the other.
+bool DecodificaTesto(const QByteArray& dati, QString& testo, QString& difetto);
 
 // Elapsed seconds from one time of day to a later one, right across
 // midnight (a negative difference gains 86400).

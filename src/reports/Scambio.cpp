@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -109,108 +108,6 @@ QStringList CampiRiga(const QString& riga)
     QStringList campi = riga.split(u'@');
     if (campi.size() > 1 && campi.last().isEmpty()) campi.removeLast();
     return campi;
-}
-
-// The line (from 1, as RigheTesto counts them) of the first surrogate of
-// the text that is not one half of a pair; 0 when there is none.
-int RigaSurrogatoIsolato(const QString& testo)
-{
-    int riga = 1;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const QChar c = testo.at(i);
-        if (c == u'\n' || (c == u'\r' && (i + 1 >= testo.size() || testo.at(i + 1) != u'\n'))) ++riga;
-        if (c.isHighSurrogate() && i + 1 < testo.size() && testo.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate()) return riga;
-    }
-    return 0;
-}
-
-// Whether the bytes hold a character of a Western text written in UTF-8:
-// an accented Latin letter (U+00A0 to U+017F), typographic punctuation
-// (U+2000 to U+206F) or the euro sign.  Their bytes begin with "Â", "Ã",
-// "Ä", "Å" or "â" followed by a symbol, which no Windows-1252 text in the
-// languages of the council holds; other pairs do ("«PIÙ»" is Arabic read
-// as UTF-8), and are not taken for it.
-bool ContieneUtf8(const QByteArray& r)
-{
-    for (qsizetype i = 0; i < r.size(); ++i) {
-        const auto b = static_cast<unsigned char>(r.at(i));
-        const int n = b >= 0xC2 && b <= 0xC5 ? 2 : b == 0xE2 ? 3 : 0;
-        if (n == 0 || i + n > r.size()) continue;
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString c = utf8.decode(r.mid(i, n));
-        if (utf8.hasError() || c.size() != 1) continue;
-        const char16_t u = c.front().unicode();
-        if ((u >= 0xA0 && u <= 0x17F) || (u >= 0x2000 && u <= 0x206F) || u == 0x20AC) return true;
-    }
-    return false;
-}
-
-// Bytes of a file that is not UTF-8 as a whole: when some of its lines are
-// UTF-8 (non-ASCII characters that decode) and others are not, or one line
-// holds characters of both, the file mixes two encodings and no reading of
-// it is right.  The fault names the line that mixes them, or the first line
-// of each; empty when the lines agree.
-QString CodificheMescolate(const QByteArray& dati)
-{
-    QByteArray b = dati;
-    b.replace("\r\n", "\n");
-    b.replace('\r', '\n');
-    const QList<QByteArray> righe = b.split('\n');
-    int rigaUtf8 = 0, rigaAltra = 0;
-    for (int i = 0; i < righe.size() && (rigaUtf8 == 0 || rigaAltra == 0); ++i) {
-        const QByteArray& r = righe.at(i);
-        bool ascii = true;
-        for (const char c : r)
-            if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-        if (ascii) continue;
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        const QString decodificata = utf8.decode(r);
-        Q_UNUSED(decodificata);
-        if (utf8.hasError() && ContieneUtf8(r))
-            return QStringLiteral("Riga %1: contiene caratteri scritti in UTF-8 e altri in un'altra codifica "
-                                  "(Windows-1252): il file mescola due codifiche")
-                .arg(i + 1);
-        int& prima = utf8.hasError() ? rigaAltra : rigaUtf8;
-        if (prima == 0) prima = i + 1;
-    }
-    if (rigaUtf8 == 0 || rigaAltra == 0) return QString();
-    return QStringLiteral("Riga %1: scritta in UTF-8, mentre la riga %2 è in un'altra codifica (Windows-1252): il "
-                          "file mescola due codifiche")
-        .arg(rigaUtf8)
-        .arg(rigaAltra);
-}
-
-// The text of an agenda file: in the encoding its byte-order mark names,
-// else UTF-8 when the bytes are well-formed UTF-8 (what today's editors
-// save), else Windows-1252.  False when a byte-order mark names an
-// encoding the bytes then break (difetto empty), or, with the fault in
-// difetto naming its line, when a surrogate stands alone (no character
-// the archive can store) or the lines mix UTF-8 and another encoding.
-bool TestoAgenda(const QByteArray& dati, QString& testo, QString& difetto)
-{
-    difetto.clear();
-    if (const auto marcata = QStringConverter::encodingForData(dati)) {
-        QStringDecoder d(*marcata, QStringConverter::Flag::Stateless);
-        testo = d.decode(dati);
-        if (d.hasError()) return false;
-        if (!testo.isEmpty() && testo.front() == QChar(0xFEFF)) testo.remove(0, 1);
-        if (const int riga = RigaSurrogatoIsolato(testo); riga > 0) {
-            difetto = QStringLiteral("Riga %1: contiene un carattere Unicode incompleto (surrogato isolato)").arg(riga);
-            return false;
-        }
-        return true;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    testo = utf8.decode(dati);
-    if (!utf8.hasError()) return true;
-    difetto = CodificheMescolate(dati);
-    if (!difetto.isEmpty()) return false;
-    testo = FromCp1252(dati);
-    return true;
 }
 
 // A character no agenda text holds: a control character (a binary file, or
@@ -455,7 +352,7 @@ void ImportaOdG(const QString& cFile, const QString& cFormato)
         return;
     }
     QString testo, difettoCodifica;
-    if (!TestoAgenda(dati, testo, difettoCodifica)) {
+    if (!DecodificaTesto(dati, testo, difettoCodifica)) {
         if (!difettoCodifica.isEmpty())
             UI().MsgBox(kAgendaInvariata + kAcapo + kAcapo + difettoCodifica, vbCritical, kTitoloOBX);
         else

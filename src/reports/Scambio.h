@@ -3,9 +3,10 @@
 // "@" (no quoting: a field cannot hold "@").
 //
 //  - ImportaOdG replaces the agenda items ("DELIBERE") with the lines of an
-//    agenda file.  The file is read in the encoding its byte-order mark
-//    names, else as UTF-8 when it is well-formed UTF-8, else as
-//    Windows-1252.  The whole file is read and checked first; only a file
+//    agenda file.  The file is read in the encoding it was written in
+//    (DecodificaTesto: the one its byte-order mark names, else UTF-8 where
+//    the bytes cannot be the Windows-1252 text meant, else Windows-1252).
+//    The whole file is read and checked first; only a file
 //    without faults replaces the agenda, in one transaction, so a missing
 //    or faulty file leaves the agenda as it was.  Every faulty line is
 //    named with its number and field: a text longer than its field, a

@@ -170,8 +170,29 @@ void EsegueFileComandi(const QString& cFile, bool xAutomatico)
                         vbCritical, kTitolo);
         return;
     }
-    const QStringList righe = RigheTesto(f.readAll());
+    const QByteArray dati = f.readAll();
+    const bool letto = f.error() == QFileDevice::NoError;
+    const QString errore = f.errorString();
     f.close();
+    if (!letto) {
+        if (!xAutomatico)
+            UI().MsgBox(QStringLiteral("\n") + QStringLiteral("Impossibile leggere il file %1: %2").arg(cFile, errore),
+                        vbCritical, kTitolo);
+        return;
+    }
+    // Read as it was written.  A file that no encoding reads right runs
+    // nothing, at start-up too (its updates wait for the file to be put
+    // right, none is recorded as applied), and the operator is told why:
+    // a statement read with garbled letters would store them.
+    QString testo, difetto;
+    if (!DecodificaTesto(dati, testo, difetto)) {
+        if (difetto.isEmpty())
+            difetto = QStringLiteral("Il testo comincia col segno di una codifica Unicode ma non ne segue le regole.");
+        UI().MsgBox(QStringLiteral("\nIl file %1 non è stato eseguito (nessuna istruzione):\n").arg(cFile) + difetto,
+                    vbCritical, kTitolo);
+        return;
+    }
+    const QStringList righe = RigheTesto(testo);
 
     std::vector<Gruppo> gruppi(1);
     for (const QString& riga : righe) {

@@ -4,7 +4,10 @@
 // chosen file runs whole.  The last update is kept in cLastIDAgg and, in
 // the transaction of the update itself, in the archive (the view
 // "obx_ultimo_aggiornamento"): the greater of the two counts, so that an
-// update whose configuration was not saved is not applied again.
+// update whose configuration was not saved is not applied again.  A file
+// is read in the encoding it was written in (DecodificaTesto): a
+// byte-order mark names it and is no part of the first line; one that no
+// encoding reads right runs nothing and is reported, at start-up too.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,8 @@
 // Command files: manual and automatic runs, update identifiers, failures.
 #include <QFile>
+#include <QSqlQuery>
+
+#include <functional>
 
 #include "Ambiente.h"
 #include "platform/Database.h"
@@ -220,4 +223,144 @@ TEST(Versione, IdentificativoConFormatoQuattroCancelletti)
         Formato(kVersioneMajor, "####") + "." + Formato(kVersioneMinor, "####") + "." + Formato(kVersioneRev, "####");
     EXPECT_EQ(IdentificativoVersione(), atteso);
     if (kVersioneMinor == 0) EXPECT_TRUE(IdentificativoVersione().contains(".."));
+}
+
+namespace {
+
+// The archive's own record of its last update; empty when it has none.
+QString AggiornamentoRegistrato()
+{
+    QSqlQuery q(dbArchivio.Connessione());
+    if (!q.exec(QStringLiteral("SELECT cLastIDAgg FROM obx_ultimo_aggiornamento")) || !q.next()) return QString();
+    return q.value(0).toString();
+}
+
+QString Nome(int codice)
+{
+    Recordset rs = dbArchivio.OpenQuery(QStringLiteral("SELECT cNomeAN FROM ANAGRAFE WHERE bCodiceAN = %1").arg(codice));
+    return rs.Eof() ? QString() : rs.Field(QStringLiteral("cNomeAN")).toString();
+}
+
+}  // namespace
+
+// A statement whose value is left out ("?" with nothing given for it) is
+// refused, never run with a Null in its place: the group is undone whole,
+// the line is named to the operator, and a start-up records nothing.
+TEST_F(FileComandiTest, UnValoreMancanteFermaIlSuoGruppo)
+{
+    dbArchivio.Execute(QStringLiteral("INSERT INTO ANAGRAFE (bCodiceAN, cNomeAN) VALUES (1, 'Rossi')"));
+    const QString p = File("R:6.0.0\n"
+                           "Q:UPDATE ANAGRAFE SET cNomeAN = 'Bianchi' WHERE bCodiceAN = 1\n"
+                           "Q:UPDATE ANAGRAFE SET cNomeAN = ?\n");
+    {
+        test::ScriptedUI ui;
+        ui->AttendiMsg(QStringLiteral("Q:UPDATE ANAGRAFE SET cNomeAN = ?\nErrore dell'archivio: numero di valori "
+                                      "errato per l'istruzione: attesi 1 (\"?\" o parametri), dati 0"));
+        ui->AttendiMsg(QStringLiteral("eseguite 2 istruzioni"));
+        EsegueFileComandi(p, false);
+        EXPECT_TRUE(ui->Restanti().empty());
+        ASSERT_FALSE(ui->Storia().empty());
+        EXPECT_EQ(ui->Storia()[0].titolo, QStringLiteral("File Comandi"));
+        EXPECT_EQ(ui->Storia()[0].stile & 0x70, int(vbCritical));
+    }
+    EXPECT_EQ(Nome(1), QStringLiteral("Rossi"));
+    cLastIDAgg = QStringLiteral("5.0.0");
+    {
+        test::ScriptedUI ui;  // silent
+        EsegueFileComandi(p, true);
+    }
+    EXPECT_EQ(Nome(1), QStringLiteral("Rossi"));
+    EXPECT_EQ(cLastIDAgg, Dopo("5.0.0"));
+    EXPECT_NE(AggiornamentoRegistrato(), QStringLiteral("6.0.0"));
+}
+
+// A command file is read as it was written: Windows-1252 as ever, UTF-8
+// with its mark or without (the mark no part of the first line, whose
+// update then runs at start-up and is recorded), UTF-16 by its mark; by
+// hand and at start-up alike.
+TEST_F(FileComandiTest, LettoNellaCodificaInCuiFuScritto)
+{
+    const QString titolo = QString::fromUtf8("Città perché PIÙ… PERCHÉ’ “sì” – È");
+    const auto utf16 = [](const QString& t) {
+        QByteArray b("\xFF\xFE", 2);
+        for (const QChar c : t) b += char(c.unicode() & 0xFF), b += char(c.unicode() >> 8);
+        return b;
+    };
+    struct Caso {
+        const char* nome;
+        std::function<QByteArray(const QString&)> codifica;
+    };
+    const Caso casi[] = {
+        {"Windows-1252", [](const QString& t) { return ToCp1252(t); }},
+        {"UTF-8", [](const QString& t) { return t.toUtf8(); }},
+        {"UTF-8 col segno", [](const QString& t) { return QByteArray("\xEF\xBB\xBF") + t.toUtf8(); }},
+        {"UTF-16 col segno", utf16},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ++n;
+        const QString id = QStringLiteral("3.0.%1").arg(n);
+        const QString testo = QStringLiteral("R:%1\nQ:INSERT INTO DELIBERE (iDeliberaDE, cTitoloDE) VALUES (%2, '%3')\n")
+                                  .arg(id)
+                                  .arg(n)
+                                  .arg(titolo);
+        const QString p = File(c.codifica(testo), QStringLiteral("ListaPro.txt"));
+        // By hand: one statement run, the title stored as written.
+        {
+            test::ScriptedUI ui;
+            ui->AttendiMsg(QStringLiteral("eseguite 1 istruzioni"));
+            EsegueFileComandi(p, false);
+            EXPECT_TRUE(ui->Restanti().empty());
+        }
+        {
+            Recordset rs = dbArchivio.OpenQuery(QStringLiteral("SELECT cTitoloDE FROM DELIBERE WHERE iDeliberaDE = %1").arg(n));
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs.Field(QStringLiteral("cTitoloDE")).toString(), titolo);
+        }
+        dbArchivio.Execute(QStringLiteral("DELETE * FROM DELIBERE;"));
+        // At start-up: the update applied once and recorded.
+        {
+            test::ScriptedUI ui;  // silent
+            EsegueFileComandi(p, true);
+        }
+        EXPECT_EQ(cLastIDAgg, Dopo(id));
+        EXPECT_EQ(AggiornamentoRegistrato(), Dopo(id));
+        {
+            Recordset rs = dbArchivio.OpenQuery(QStringLiteral("SELECT cTitoloDE FROM DELIBERE WHERE iDeliberaDE = %1").arg(n));
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs.Field(QStringLiteral("cTitoloDE")).toString(), titolo);
+        }
+        dbArchivio.Execute(QStringLiteral("DELETE * FROM DELIBERE;"));
+    }
+}
+
+// A file whose lines mix the two encodings would store garbled letters
+// either way: it runs nothing, by hand or at start-up, where it records no
+// update and leaves the configuration, and the operator is told the line.
+TEST_F(FileComandiTest, UnFileCheMescolaDueCodificheNonEsegueNulla)
+{
+    const QByteArray dati("R:7.0.0\n"
+                          "Q:INSERT INTO DELIBERE (iDeliberaDE, cTitoloDE) VALUES (1, 'Citt\xC3\xA0')\n"
+                          "Q:INSERT INTO DELIBERE (iDeliberaDE, cTitoloDE) VALUES (2, 'Perch\xC3\xA9 \xE8')\n");
+    const QString p = File(dati);
+    const QString messaggio = QStringLiteral("\nIl file ") + p +
+                              QString::fromUtf8(" non è stato eseguito (nessuna istruzione):\nRiga 3: contiene caratteri "
+                                                "scritti in UTF-8 e altri in un'altra codifica (Windows-1252): il file "
+                                                "mescola due codifiche");
+    cLastIDAgg = QStringLiteral("6.0.0");
+    for (const bool automatico : {false, true}) {
+        SCOPED_TRACE(automatico);
+        test::ScriptedUI ui;
+        ui->AttendiMsg(messaggio);
+        EsegueFileComandi(p, automatico);
+        EXPECT_TRUE(ui->Restanti().empty());
+        ASSERT_FALSE(ui->Storia().empty());
+        EXPECT_EQ(ui->Storia()[0].titolo, QStringLiteral("File Comandi"));
+        EXPECT_EQ(ui->Storia()[0].stile & 0x70, int(vbCritical));
+        EXPECT_EQ(Righe("DELIBERE"), 0);
+    }
+    EXPECT_EQ(cLastIDAgg, QStringLiteral("6.0.0"));
+    EXPECT_TRUE(AggiornamentoRegistrato().isEmpty());
+    EXPECT_FALSE(QFile::exists(cFileConfig));
 }

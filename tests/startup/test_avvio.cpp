@@ -29,6 +29,7 @@
 #include "console/frmCons.h"
 #include "links/Votatori.h"
 #include "platform/Database.h"
+#include "platform/Testo.h"
 #include "shell/Avvio.h"
 #include "shell/Configurazione.h"
 #include "shell/FileComandi.h"
@@ -666,6 +667,43 @@ TEST_F(Avvio, UpdateGroupsRunOnceOverManyStarts)
         AvvioCompleto(archivio);
         EXPECT_EQ(Righe(archivio, QStringLiteral("EVENTI")), 2);
         EXPECT_EQ(cLastIDAgg, QStringLiteral("9.0.0"));
+    }
+}
+
+TEST_F(Avvio, TheUpdateFileIsReadInTheEncodingItWasWrittenIn)
+{
+    // The mark of UTF-8 before "R:3.0.0" names the encoding and is no part
+    // of the identifier: the update runs at the first start, and once.
+    const QString titolo = QString::fromUtf8("Città PIÙ… PERCHÉ’ “sì”");
+    const QString testo =
+        QStringLiteral("R:3.0.0\nQ:INSERT INTO DELIBERE (iDeliberaDE, cTitoloDE) VALUES (1, '%1')\n").arg(titolo);
+    struct Caso {
+        const char* nome;
+        QByteArray dati;
+    };
+    const Caso casi[] = {
+        {"Windows-1252", ToCp1252(testo)},
+        {"UTF-8", testo.toUtf8()},
+        {"UTF-8 col segno", QByteArray("\xEF\xBB\xBF") + testo.toUtf8()},
+    };
+    int n = 0;
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString archivio = dati + QStringLiteral("codifica%1.db").arg(++n);
+        ScriviListaPro(c.dati);
+        for (int avvio = 1; avvio <= 2; ++avvio) {
+            SCOPED_TRACE(avvio);
+            AvvioCompleto(archivio);
+            EXPECT_EQ(cLastIDAgg, QStringLiteral("3.0.0"));
+            Database db;
+            db.Open(archivio);
+            QSqlQuery q(db.Connessione());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT cLastIDAgg FROM obx_ultimo_aggiornamento")) && q.next());
+            EXPECT_EQ(q.value(0).toString(), QStringLiteral("3.0.0"));
+            ASSERT_EQ(db.RowCount(QStringLiteral("DELIBERE")), 1);
+            auto rs = db.OpenQuery(QStringLiteral("SELECT cTitoloDE FROM DELIBERE"));
+            EXPECT_EQ(rs.Field(QStringLiteral("cTitoloDE")).toString(), titolo);
+        }
     }
 }
 
