@@ -515,7 +515,10 @@ TEST_F(DatabaseTest, UnaLetturaFinitaLasciaLArchivioAgliAltri)
     };
     std::optional<Recordset> tenuto;  // left open once its reading is over
     const Strada strade[] = {
-        {"istruzione", [&] { db.Execute("UPDATE PERSONE SET iNumero = iNumero + ? WHERE bCodice > ?", {1, 2}); }},
+        {"istruzione",
+         [&] {
+             db.Execute("UPDATE PERSONE SET iNumero = iNumero + ? WHERE bCodice > ?", {1, 2});
+         }},
         {"istruzione di un file di comandi", [&] { db.ExecuteEsterna("UPDATE PERSONE SET cNote = 'x';"); }},
         {"transazione confermata",
          [&] {

@@ -85,7 +85,8 @@ TEST(SimulatoreOrfano, ATestProgramKilledWhileItsSimulatorRunsLeavesNoSimulator)
     auto annuncio = [&] {
         const qsizetype i = uscita.indexOf(kAnnuncio);
         const qsizetype fine = i < 0 ? -1 : uscita.indexOf('\n', i);
-        if (fine >= 0) riga = uscita.mid(i + qsizetype(std::strlen(kAnnuncio)), fine - i - qsizetype(std::strlen(kAnnuncio)));
+        const qsizetype da = i + qsizetype(std::strlen(kAnnuncio));
+        if (fine >= 0) riga = uscita.mid(da, fine - da);
         return fine >= 0;
     };
     while (!annuncio() && figlio.state() == QProcess::Running && figlio.waitForReadyRead(20000))

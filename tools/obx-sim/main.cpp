@@ -343,8 +343,7 @@ int main(int argc, char** argv)
                 return 2;
             }
             genitore.pid = pid_t(pid);
-        }
-        else if (a == "--help" || a == "-h") {
+        } else if (a == "--help" || a == "-h") {
             std::fputs(Simulatore::Aiuto().c_str(), stdout);
             return 0;
         } else {
