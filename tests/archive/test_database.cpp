@@ -2,6 +2,11 @@
 // dialect's statements, field checks and the exact storage of texts.
 #include <QFile>
 
+#include <functional>
+#include <optional>
+
+#include <sqlite3.h>
+
 #include "Ambiente.h"
 #include "platform/Database.h"
 
@@ -449,4 +454,130 @@ TEST_F(DatabaseTest, AperturaEsclusivaTieneFuoriAltriProgrammi)
     db.Close();
     altro.Open(percorso);
     EXPECT_EQ(altro.RowCount("PERSONE"), 1);
+}
+
+namespace {
+
+// Another program's connection to the file, which waits for no lock.
+class AltraConnessione {
+public:
+    explicit AltraConnessione(const QString& percorso)
+    {
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(percorso).constData(), &m_h, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        sqlite3_busy_timeout(m_h, 0);
+    }
+    ~AltraConnessione() { sqlite3_close_v2(m_h); }
+    AltraConnessione(const AltraConnessione&) = delete;
+    AltraConnessione& operator=(const AltraConnessione&) = delete;
+
+    // The engine's answer to the statement, SQLITE_OK when it ran.
+    int Esegue(const char* sql) { return sqlite3_exec(m_h, sql, nullptr, nullptr, nullptr); }
+    // Whether it can take the whole file for writing now.
+    bool PrendeIlFile()
+    {
+        const bool preso = Esegue("BEGIN EXCLUSIVE") == SQLITE_OK;
+        if (preso) EXPECT_EQ(Esegue("ROLLBACK"), SQLITE_OK);
+        return preso;
+    }
+
+private:
+    sqlite3* m_h = nullptr;
+};
+
+}  // namespace
+
+// A statement or a record set that is finished lets the file go at once:
+// another program can take it for writing (and drop a table), where a walk
+// of a table left standing in the middle keeps it locked.
+TEST_F(DatabaseTest, UnaLetturaFinitaLasciaLArchivioAgliAltri)
+{
+    for (int i = 1; i <= 5; ++i) Aggiungi(i, QStringLiteral("Nome %1").arg(i), i);
+    AltraConnessione altra(percorso);
+    ASSERT_TRUE(altra.PrendeIlFile());
+
+    auto aMeta = [&](Recordset& rs) {
+        rs.MoveFirst();
+        rs.MoveNext();
+        rs.MoveNext();
+        ASSERT_FALSE(rs.Eof());
+    };
+    {
+        // The control: a walk standing in the middle holds the file.
+        Recordset rs = db.OpenTable("PERSONE", "TAG_A");
+        aMeta(rs);
+        EXPECT_FALSE(altra.PrendeIlFile()) << "a walk in the middle should hold the file";
+    }
+
+    struct Strada {
+        const char* nome;
+        std::function<void()> legge;
+    };
+    std::optional<Recordset> tenuto;  // left open once its reading is over
+    const Strada strade[] = {
+        {"istruzione",
+         [&] {
+             db.Execute("UPDATE PERSONE SET iNumero = iNumero + ? WHERE bCodice > ?", {1, 2});
+         }},
+        {"istruzione di un file di comandi", [&] { db.ExecuteEsterna("UPDATE PERSONE SET cNote = 'x';"); }},
+        {"transazione confermata",
+         [&] {
+             db.BeginTrans();
+             db.Execute("UPDATE PERSONE SET cNote = 'y'");
+             db.CommitTrans();
+         }},
+        {"transazione annullata",
+         [&] {
+             db.BeginTrans();
+             db.Execute("UPDATE PERSONE SET cNote = 'z'");
+             db.Rollback();
+         }},
+        {"record set di query, lasciato aperto",
+         [&] {
+             tenuto.emplace(db.OpenQuery("SELECT * FROM PERSONE WHERE iNumero > ? ORDER BY cNome", {0}));
+             ASSERT_FALSE(tenuto->Eof());
+             tenuto->MoveNext();
+         }},
+        {"record set di tabella chiuso a meta'",
+         [&] {
+             Recordset rs = db.OpenTable("PERSONE", "TAG_B");
+             aMeta(rs);
+             rs.Close();
+         }},
+        {"record set di tabella distrutto a meta'",
+         [&] {
+             Recordset rs = db.OpenTable("PERSONE", "TAG_A");
+             aMeta(rs);
+         }},
+        {"record set di tabella letto fino in fondo, lasciato aperto",
+         [&] {
+             tenuto.emplace(db.OpenTable("PERSONE", "TAG_A"));
+             while (!tenuto->Eof()) tenuto->MoveNext();
+         }},
+        {"record set di tabella, Seek, lasciato aperto",
+         [&] {
+             tenuto.emplace(db.OpenTable("PERSONE", "TAG_B"));
+             tenuto->Seek(">=", QStringLiteral("Nome 3"));
+             ASSERT_FALSE(tenuto->NoMatch());
+         }},
+        {"record set di tabella, riga aggiunta",
+         [&] {
+             Recordset rs = db.OpenTable("PERSONE", "TAG_A");
+             aMeta(rs);
+             rs.AddNew();
+             rs.SetField("bCodice", 9);
+             rs.Update();
+         }},
+    };
+    for (const Strada& s : strade) {
+        SCOPED_TRACE(s.nome);
+        s.legge();
+        EXPECT_TRUE(altra.PrendeIlFile());
+        tenuto.reset();
+    }
+    // A definition goes through too, and this connection sees it.
+    db.Execute("UPDATE PERSONE SET cNote = 'ultima'");
+    ASSERT_EQ(altra.Esegue("DROP TABLE RIGHE"), SQLITE_OK);
+    EXPECT_FALSE(db.TableExists("RIGHE"));
+    EXPECT_EQ(db.RowCount("PERSONE"), 6);
 }

@@ -104,7 +104,9 @@ protected:
 
     // Writes s into cTesto and cNote of a new row by the given road; the
     // row's code, and in `letti` what the record set shows after Update.
-    int Scrive(Via via, const QString& s, QStringList* letti)
+    // A Null s (invalid, or nullptr) is written as such (in a command file
+    // the word Null).
+    int Scrive(Via via, const QVariant& s, QStringList* letti)
     {
         auto nuova = [&] {
             db.Execute("INSERT INTO TESTI (cTesto, cNote) VALUES ('vecchio', 'vecchio')");
@@ -118,7 +120,8 @@ protected:
             return id;
         }
         case Via::FileComandi:
-            db.ExecuteEsterna(QStringLiteral("INSERT INTO TESTI (cTesto, cNote) VALUES ('%1', '%1');").arg(s));
+            db.ExecuteEsterna(QStringLiteral("INSERT INTO TESTI (cTesto, cNote) VALUES (%1, %1);")
+                                  .arg(Nullo(s) ? QStringLiteral("Null") : u'\'' + s.toString() + u'\''));
             return Ultimo();
         case Via::TabellaNuova: {
             Recordset rs = db.OpenTable("TESTI", "TAG_A");
@@ -127,7 +130,7 @@ protected:
             rs.SetField("cNote", s);
             rs.Update();
             rs.SetBookmark(rs.LastModified());
-            *letti << rs.Field("cTesto").toString() << rs.Field("cNote").toString();
+            *letti << Testo(rs.Field("cTesto")) << Testo(rs.Field("cNote"));
             return rs.Field("lCodice").toInt();
         }
         case Via::TabellaModifica: {
@@ -138,7 +141,7 @@ protected:
             rs.SetField("cTesto", s);
             rs.SetField("cNote", s);
             rs.Update();
-            *letti << rs.Field("cTesto").toString() << rs.Field("cNote").toString();
+            *letti << Testo(rs.Field("cTesto")) << Testo(rs.Field("cNote"));
             return id;
         }
         case Via::QueryNuova: {
@@ -148,7 +151,7 @@ protected:
             rs.SetField("cNote", s);
             rs.Update();
             rs.SetBookmark(rs.LastModified());
-            *letti << rs.Field("cTesto").toString() << rs.Field("cNote").toString();
+            *letti << Testo(rs.Field("cTesto")) << Testo(rs.Field("cNote"));
             return rs.Field("lCodice").toInt();
         }
         case Via::QueryModifica: {
@@ -158,18 +161,23 @@ protected:
             rs.SetField("cTesto", s);
             rs.SetField("cNote", s);
             rs.Update();
-            *letti << rs.Field("cTesto").toString() << rs.Field("cNote").toString();
+            *letti << Testo(rs.Field("cTesto")) << Testo(rs.Field("cNote"));
             return id;
         }
         }
         return 0;
     }
 
-    // The bytes the file holds in a field of the row, as the engine's hex().
-    std::string Conservato(int id, const char* campo)
+    static bool Nullo(const QVariant& v) { return !v.isValid() || v.typeId() == QMetaType::Nullptr; }
+    // A value as a reader shows it: a Null as "(Null)", never as a text.
+    static QString Testo(const QVariant& v) { return Nullo(v) ? QStringLiteral("(Null)") : v.toString(); }
+
+    // The bytes the file holds in a field of the row, as the engine's hex()
+    // (or another of its functions of one value: typeof()).
+    std::string Conservato(int id, const char* campo, const char* funzione = "hex")
     {
         sqlite3_stmt* st = nullptr;
-        const QByteArray sql = QByteArray("SELECT hex(") + campo + ") FROM TESTI WHERE lCodice = ?";
+        const QByteArray sql = QByteArray("SELECT ") + funzione + "(" + campo + ") FROM TESTI WHERE lCodice = ?";
         EXPECT_EQ(sqlite3_prepare_v2(db.Motore(), sql.constData(), -1, &st, nullptr), SQLITE_OK);
         sqlite3_bind_int(st, 1, id);
         std::string out = "(nessuna riga)";
@@ -183,7 +191,7 @@ protected:
     {
         QStringList out;
         auto campi = [](const Recordset& rs) {
-            return rs.Field("cTesto").toString() + QStringLiteral(" | ") + rs.Field("cNote").toString();
+            return Testo(rs.Field("cTesto")) + QStringLiteral(" | ") + Testo(rs.Field("cNote"));
         };
         {
             Recordset rs = db.OpenTable("TESTI", "TAG_A");
@@ -257,6 +265,40 @@ TEST_F(TestiEsatti, OgniStradaConservaERestituisceIlTestoComeDato)
             // Every road leaves one row for each case, in that order.
             EXPECT_EQ(Mostra(rs.Field("cNote").toString()), Mostra(c.testo)) << strada.nome << ", " << c.nome;
             rs.MoveNext();
+        }
+    }
+}
+
+// A missing text stays missing: Null given to a text field by any road is
+// stored as Null, not as an empty text (nor, through a record set, as a
+// field of blanks), reads back as Null, and a search for Null finds it.
+TEST_F(TestiEsatti, UnTestoMancanteRestaNull)
+{
+    for (const Strada& strada : kStrade) {
+        for (const QVariant& nullo : {QVariant(), QVariant::fromValue(nullptr)}) {
+            SCOPED_TRACE(std::string(strada.nome) + (nullo.isValid() ? ", nullptr" : ", QVariant()"));
+            QStringList letti;
+            const int id = Scrive(strada.via, nullo, &letti);
+            EXPECT_EQ(Conservato(id, "cTesto", "typeof"), "null");
+            EXPECT_EQ(Conservato(id, "cNote", "typeof"), "null");
+            const QString atteso = QStringLiteral("(Null) | (Null)");
+            if (strada.recordset) EXPECT_EQ(letti.join(QStringLiteral(" | ")), atteso) << "dopo Update";
+            for (const QString& l : Letture(id))
+                EXPECT_EQ(l.section(QStringLiteral(": "), 1), atteso) << l.section(u':', 0, 0).toStdString();
+            // Found by a search for Null, in the program's dialect, and not
+            // by one for the empty text.
+            Recordset nulli = db.OpenQuery("SELECT lCodice FROM TESTI WHERE cTesto Is Null AND cNote Is Null");
+            ASSERT_FALSE(nulli.Eof());
+            EXPECT_EQ(nulli.Field("lCodice").toInt(), id);
+            nulli.MoveNext();
+            EXPECT_TRUE(nulli.Eof());
+            Recordset vuoti = db.OpenQuery("SELECT lCodice FROM TESTI WHERE cTesto = '' OR cNote = ''");
+            EXPECT_TRUE(vuoti.Eof());
+            // In the order of an index on the field the Null comes first.
+            Recordset rs = db.OpenTable("TESTI", "TAG_B");
+            ASSERT_FALSE(rs.Eof());
+            EXPECT_EQ(rs.Field("lCodice").toInt(), id);
+            db.Execute("DELETE * FROM TESTI");
         }
     }
 }

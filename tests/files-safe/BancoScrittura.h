@@ -28,6 +28,7 @@
 #include "exchange/BancoScambio.h"
 #include "platform/FileNuovo.h"
 #include "reports/Stampa.h"
+#include "support/ProcessoFiglio.h"
 
 namespace obx::test {
 
@@ -67,17 +68,15 @@ inline QString Perche(const Fase& f, const QString& provvisorio)
 // when the child was killed there.
 inline bool UccisoA(FaseScrittura fase, const std::function<void()>& lavoro)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    ProcessoFiglio figlio([&] {
         ImpostaGuastoScrittura([fase](FaseScrittura f, const QString&) {
             if (f == fase) ::raise(SIGKILL);
             return 0;
         });
         lavoro();
-        ::_exit(0);
-    }
+    });
     int stato = 0;
-    if (pid < 0 || ::waitpid(pid, &stato, 0) != pid) return false;
+    if (!figlio.Attende(stato)) return false;
     return WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL;
 }
 

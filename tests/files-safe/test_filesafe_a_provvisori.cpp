@@ -35,6 +35,7 @@
 #include "platform/Servizi.h"
 #include "reports/Stampa.h"
 #include "shell/frmCopia.h"
+#include "support/ProcessoFiglio.h"
 
 using namespace obx;
 using namespace obx::test;
@@ -296,23 +297,21 @@ TEST_F(Provvisori, ACopyOfASourceThatCannotBeReadSaysWhyInItalian)
             // the administrator, who reads whatever he likes.
             int tubo[2];
             ASSERT_EQ(::pipe(tubo), 0);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
+            ProcessoFiglio figlio([&] {
                 ::close(tubo[0]);
                 if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
                 QString e;
                 const bool ok = CopiaFile(sorgente, copia, false, &e);
                 const QByteArray b = (ok ? QByteArray("copiato") : e.toUtf8());
                 (void)!::write(tubo[1], b.constData(), size_t(b.size()));
-                ::_exit(0);
-            }
+            });
             ::close(tubo[1]);
             QByteArray letto;
             char buf[512];
             for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;) letto.append(buf, n);
             ::close(tubo[0]);
             int stato = 0;
-            ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+            ASSERT_TRUE(figlio.Attende(stato));
             ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
             errore = QString::fromUtf8(letto);
         } else {

@@ -31,6 +31,7 @@
 #include "platform/FileNuovo.h"
 #include "shell/frmCopia.h"
 #include "support/BancoAvvio.h"
+#include "support/ProcessoFiglio.h"
 
 using namespace obx;
 using namespace obx::test;
@@ -41,14 +42,10 @@ namespace {
 // would, and waits for its end.
 void InAltroProcesso(const std::function<void()>& lavoro)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        lavoro();
-        ::_exit(0);
-    }
+    ProcessoFiglio figlio(lavoro);
     int stato = 0;
-    ASSERT_GT(pid, 0);
-    ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+    ASSERT_GT(figlio.Pid(), 0);
+    ASSERT_TRUE(figlio.Attende(stato));
     ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
 }
 

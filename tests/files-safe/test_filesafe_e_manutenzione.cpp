@@ -37,6 +37,7 @@
 #include "shell/Avvio.h"
 #include "shell/Globali.h"
 #include "support/BancoAvvio.h"
+#include "support/ProcessoFiglio.h"
 
 namespace obx::test {
 namespace {
@@ -275,8 +276,7 @@ public:
 // when it was killed there, false when it ended by itself.
 bool UpkeepUcciso(const std::function<bool(const QString&)>& quando)
 {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
+    ProcessoFiglio figlio([&] {
         DialoghiScriptati ui;
         ui.Fallimento = [](const QString&) {};
         ImpostaUI(&ui);
@@ -289,10 +289,10 @@ bool UpkeepUcciso(const std::function<bool(const QString&)>& quando)
             return 0;
         });
         ::_exit(ManutieneArchivio(true) ? 0 : 1);
-    }
+    });
     int stato = 0;
-    EXPECT_GT(pid, 0);
-    if (pid <= 0 || ::waitpid(pid, &stato, 0) != pid) return false;
+    EXPECT_GT(figlio.Pid(), 0);
+    if (!figlio.Attende(stato)) return false;
     if (WIFSIGNALED(stato) && WTERMSIG(stato) == SIGKILL) return true;
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
     return false;
@@ -421,7 +421,7 @@ TEST_F(Manutenzione, OnlyWhatAStoppedCompactionLeftIsRemovedFromItsName)
     };
     int fdTenuto = -1;
     int tubo[2] = {-1, -1};
-    pid_t altro = -1;
+    std::unique_ptr<ProcessoFiglio> altro;
     const std::vector<Caso> casi = {
         {"file rimasto", [&] { Scrivi(temp, QByteArray(5000, 'x')); }, [] {}, nullptr},
         {"collegamento rimasto", [&] { ASSERT_TRUE(QFile::link(mio, temp)); }, [] {}, nullptr},
@@ -443,8 +443,7 @@ TEST_F(Manutenzione, OnlyWhatAStoppedCompactionLeftIsRemovedFromItsName)
              ASSERT_EQ(::pipe(tubo), 0);
              int pronto[2];
              ASSERT_EQ(::pipe(pronto), 0);
-             altro = ::fork();
-             if (altro == 0) {
+             altro = std::make_unique<ProcessoFiglio>([&] {
                  ::close(tubo[1]);
                  sqlite3* h = nullptr;
                  sqlite3_open_v2(QFile::encodeName(temp).constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -455,8 +454,7 @@ TEST_F(Manutenzione, OnlyWhatAStoppedCompactionLeftIsRemovedFromItsName)
                  if (::write(pronto[1], &c, 1) != 1) ::_exit(2);
                  while (::read(tubo[0], &c, 1) > 0) {
                  }
-                 ::_exit(0);
-             }
+             });
              ::close(pronto[1]);
              ::close(tubo[0]);
              char c = 0;
@@ -467,7 +465,7 @@ TEST_F(Manutenzione, OnlyWhatAStoppedCompactionLeftIsRemovedFromItsName)
          [&] {
              ::close(tubo[1]);
              int stato = 0;
-             ASSERT_EQ(::waitpid(altro, &stato, 0), altro);
+             ASSERT_TRUE(altro->Attende(stato));
          },
          "è in uso da un'altra compattazione in corso"},
     };
@@ -756,8 +754,7 @@ TEST_F(Manutenzione, AStartBesideACompactionInProgressLeavesItsNewArchiveToIt)
     ArchivioConVoti(archivio, 332);
     ASSERT_TRUE(ImpostaPercorsi(archivio));
     // The first start, stopped as it begins the ".old"'s copy.
-    const pid_t primo = ::fork();
-    if (primo == 0) {
+    ProcessoFiglio primo([&] {
         DialoghiScriptati ui;
         ui.Fallimento = [](const QString&) {};
         ImpostaUI(&ui);
@@ -770,10 +767,10 @@ TEST_F(Manutenzione, AStartBesideACompactionInProgressLeavesItsNewArchiveToIt)
         bool fallita = false;
         for (const auto& v : ui.Storia()) fallita = fallita || v.testo.contains(QStringLiteral("Fallita"));
         ::_exit(fatto && !fallita ? 0 : 1);
-    }
-    ASSERT_GT(primo, 0);
+    });
+    ASSERT_GT(primo.Pid(), 0);
     int stato = 0;
-    ASSERT_EQ(::waitpid(primo, &stato, WUNTRACED), primo);
+    ASSERT_TRUE(primo.Attende(stato, WUNTRACED));
     ASSERT_TRUE(WIFSTOPPED(stato));
     const QString temp = archivio + kMarchio;
     ASSERT_TRUE(QFileInfo(temp).isFile());
@@ -788,8 +785,8 @@ TEST_F(Manutenzione, AStartBesideACompactionInProgressLeavesItsNewArchiveToIt)
             << f.toStdString();
     }
     EXPECT_EQ(Leggi(temp), nuovo);
-    ::kill(primo, SIGCONT);
-    ASSERT_EQ(::waitpid(primo, &stato, 0), primo);
+    ::kill(primo.Pid(), SIGCONT);
+    ASSERT_TRUE(primo.Attende(stato));
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << stato;
     EXPECT_FALSE(QFileInfo::exists(temp));
     EXPECT_EQ(VotiSani(archivio), 332);

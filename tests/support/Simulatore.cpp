@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QThread>
 #include <cmath>
+#include <unistd.h>
 
 namespace obx::test {
 
@@ -15,7 +16,10 @@ Simulatore::Simulatore(const QString& eseguibile, const QStringList& argomenti)
 {
     m_p.setProcessChannelMode(QProcess::SeparateChannels);
     m_p.setProgram(eseguibile);
-    m_p.setArguments(argomenti);
+    // It ends by itself once this program is gone, however it ends (a
+    // kill past the test's time included): told which program that is, it
+    // also sees one gone before it first looked.
+    m_p.setArguments(argomenti + QStringList{QStringLiteral("--parent"), QString::number(::getpid())});
     m_p.start();
     if (!m_p.waitForStarted(5000)) return;
     QElapsedTimer t;

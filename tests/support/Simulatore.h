@@ -34,6 +34,8 @@ public:
 
     // The device path it printed first; empty when it did not start.
     const QString& Percorso() const { return m_percorso; }
+    // Its process number while it runs (0 when it does not).
+    qint64 Pid() const { return m_p.processId(); }
     // One command line on its standard input.
     void Comando(const QString& riga);
     // Sends "sync" and waits for its mark: every earlier command has run.

@@ -237,6 +237,7 @@ struct Simulatore {
             "  --stall          never read the line: what the host writes piles up\n"
             "  --log FILE       copy the log to FILE\n"
             "  --quiet          print only the first line and the errors\n"
+            "  --parent PID     the process number of the program that starts it (default: its parent)\n"
             "The first line printed is the path to open.  Commands (script, --cmd, standard input):\n"
             "  wait <seconds>                         hold the next commands of this source\n"
             "  await <event> [timeout]                hold them until the device reports the event\n"
@@ -250,6 +251,20 @@ struct Simulatore {
         for (const Tipo& t : Tipi()) s += "Device " + t.nome + ":\n" + t.aiuto;
         return s;
     }
+};
+
+// The program that started the simulator.  A simulator outlives nobody:
+// once that program is gone (ended, crashed, killed, as a test program
+// past its time) the simulator ends too, instead of running on with no one
+// at the other end.  Watched by asking for the parent at every turn of the
+// loop (at least twice a second): the parent process, whichever of its
+// threads started the simulator, so a thread of the program that ends is
+// no end of the program.  Started by another program, the simulator may
+// be told its process number (--parent), so that a program gone before
+// the simulator first looks is seen too.
+struct Genitore {
+    pid_t pid = 0;  // 0: nobody to watch
+    bool Andato() const { return pid > 0 && ::getppid() != pid; }
 };
 
 bool Raw(int fd, int baud)
@@ -284,6 +299,7 @@ int main(int argc, char** argv)
     std::string porta, collegamento, script, logFile;
     bool stallo = false;
     int baud = 0;
+    Genitore genitore{::getppid()};
 
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -318,7 +334,16 @@ int main(int argc, char** argv)
             logFile = valore();
         else if (a == "--quiet")
             sim.silenzioso = true;
-        else if (a == "--help" || a == "-h") {
+        else if (a == "--parent") {
+            const std::string v = valore();
+            char* fine = nullptr;
+            const long pid = std::strtol(v.c_str(), &fine, 10);
+            if (v.empty() || *fine != '\0' || pid <= 0) {
+                std::fprintf(stderr, "obx-sim: --parent needs a process number\n");
+                return 2;
+            }
+            genitore.pid = pid_t(pid);
+        } else if (a == "--help" || a == "-h") {
             std::fputs(Simulatore::Aiuto().c_str(), stdout);
             return 0;
         } else {
@@ -386,6 +411,13 @@ int main(int argc, char** argv)
     std::signal(SIGHUP, Segnale);
     std::signal(SIGPIPE, SIG_IGN);
 
+    // Its program already gone: nothing to play for.
+    if (genitore.Andato()) {
+        if (!collegamento.empty()) unlink(collegamento.c_str());
+        std::fprintf(stderr, "obx-sim: the program that started it (%ld) is gone\n", long(genitore.pid));
+        return 1;
+    }
+
     std::printf("%s\n", percorso.c_str());
     std::fflush(stdout);
 
@@ -404,7 +436,7 @@ int main(int argc, char** argv)
 
     bool stdinAperto = true;
     std::string parziale;
-    while (!sim.fine && !g_fine) {
+    while (!sim.fine && !g_fine && !genitore.Andato()) {
         sim.Avanza();
         for (auto& d : sim.dispositivi) d->Tempo(Adesso());
         sim.ctx.linea.Scrivi(fd);
