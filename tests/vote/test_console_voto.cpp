@@ -347,6 +347,11 @@ TEST_F(VerificaLeggi, ATestVoteLeavesTheRequesterOfTheComingVerification)
     EXPECT_EQ(voti.back().tipo, QStringLiteral("V"));
     EXPECT_EQ(voti.back().favorevoli, 5);
     EXPECT_TRUE(voti.back().nota.endsWith(QStringLiteral("06")));
+    // The row says he was there, though he keyed nothing.
+    const int richiedente = aPosti[6].bCodiceAN;
+    EXPECT_EQ(voti.back().voti.at(richiedente - 1), u'+');
+    EXPECT_EQ(voti.back().votanti.at(richiedente - 1), QChar(0));
+    EXPECT_EQ(voti.back().voti.count(u'+'), 5);
     // Stored with this vote, the requester now belongs to it.
     EXPECT_EQ(iRichiedenti[1], 0);
     EXPECT_EQ(iRichiedenti[4], 6);
@@ -395,4 +400,77 @@ TEST_F(VotoConsole, ARepeatSupersedesWithinTheSittingAndLeavesEarlierSittingsAsT
     EXPECT_TRUE(chiusure[2].extra.startsWith(QStringLiteral("Votazione Annullata")));
     EXPECT_EQ(chiusure[3].codVoto, voti[2].codice);
     EXPECT_FALSE(chiusure[3].extra.startsWith(QStringLiteral("Votazione Annullata")));
+}
+
+TEST_F(VerificaLeggi, AVerificationBrokenOffBySuspendingTheSittingMarksNobody)
+{
+    cTipoVoto = QStringLiteral("V");
+    // Seat 6 asks for the verification; seat 1 was left out by the last one.
+    f->txtAnag_MouseDown(aPosti[6].iPulsanteAN, 32, 10, 0, 0);
+    ASSERT_EQ(iRichiedenti[1], 6);
+    aPosti[1].iStato |= kAssenteAppello;
+    std::vector<int> stati;
+    for (const Posto& p : aPosti) stati.push_back(p.iStato);
+    const int presenti = iPresenti;
+
+    // Two members answer, then the sitting is suspended under the check.
+    (*ui)->AttendiMsg(QStringLiteral("Abbinare Verifica Numero Legale ad Atto selezionato ?"), vbNo);
+    int passo = 0;
+    const int aperture = sim->Conta(Apertura());
+    Vota([&] {
+        if (passo == 0 && sim->Conta(Apertura()) > aperture) {
+            sim->Comando(QStringLiteral("key 1 yes 2 yes"));
+            passo = 1;
+        } else if (passo == 1 && iVotiRicevuti >= 2) {
+            passo = 2;
+            (*ui)->AttendiMsg(QStringLiteral("Confermi Sospensione Seduta"), vbOK);
+            f->cmdConsiglio(1)->click();
+            return true;
+        }
+        return false;
+    });
+    ASSERT_EQ(passo, 2);
+    EXPECT_FALSE(oVoto.RaccoglieTasti());
+    EXPECT_TRUE(Voti().empty());
+    // A check that never ended is no check: nobody marked or let off.
+    for (size_t i = 1; i < aPosti.size(); ++i) EXPECT_EQ(aPosti[i].iStato, stati[i]) << "seat " << i;
+    EXPECT_EQ(iPresenti, presenti);
+    EXPECT_EQ(iRichiedenti[1], 6);
+}
+
+TEST_F(VerificaLeggi, AnAbsentMemberCalledInATestByCallStaysOut)
+{
+    // Seat 8 goes out by the operator's click.
+    f->txtAnag_MouseDown(aPosti[8].iPulsanteAN, 1, 0, 0, 0);
+    ASSERT_EQ(aPosti[8].iStato & kPresente, 0);
+    const int presenti = iPresenti;
+    const QStringList eventi = LettereEventi();
+    const size_t righe = Eventi().size();
+
+    // A test of the vote by call: the absent member is called and keys.
+    cTipoVoto = QStringLiteral("J");
+    int passo = 0;
+    const int aperture = sim->Conta(Apertura());
+    Vota(
+        [&] {
+            if (passo == 0 && sim->Conta(Apertura()) > aperture) {
+                f->txtAnag_MouseDown(aPosti[8].iPulsanteAN, 32, 512, 0, 0);
+                EXPECT_EQ(iVotanteUnico, aPosti[8].iVotatoreAN);
+                sim->Comando(QStringLiteral("key %1 yes").arg(aPosti[8].iVotatoreAN));
+                passo = 1;
+            } else if (passo == 1 && iVotiRicevuti >= 1) {
+                passo = 2;
+                f->cmdVoto_Click(3);
+                return true;
+            }
+            return false;
+        },
+        5);
+    ASSERT_EQ(passo, 2);
+    EXPECT_EQ(cVoti.At(aPosti[8].bCodiceAN), u'3');
+    // He keyed in a test: he is still out, and nothing entered the log.
+    EXPECT_EQ(aPosti[8].iStato & kPresente, 0);
+    EXPECT_EQ(iPresenti, presenti);
+    EXPECT_EQ(LettereEventi(), eventi);
+    EXPECT_EQ(Eventi().size(), righe);
 }
