@@ -296,6 +296,42 @@ TEST_F(VotoConsole, SuspendingTheSittingDropsATestVote)
     EXPECT_FALSE(oComTLV.PortOpen());
 }
 
+TEST_F(VotoConsole, ARollCallLeavesAloneTheSeatsItCannotHear)
+{
+    // Everybody in.  Seat 7 has no label on the console, seat 8 is declared
+    // absent: no key of theirs could bring them back, so the roll call
+    // must not take them out.
+    aPosti[7].iPulsanteAN = 0;
+    aPosti[8].iStato |= kAssenteDichiarato;
+    ASSERT_EQ(iPresenti, 8);
+    cTipoVoto = QStringLiteral("A");
+    (*ui)->AttendiMsg(QStringLiteral("Confermi Votazione di Appello ?"), vbYes);
+    int passo = 0;
+    const int aperture = sim->Conta(Apertura());
+    Vota([&] {
+        if (passo == 0 && sim->Conta(Apertura()) > aperture) {
+            // Seats 1 to 5 answer, seat 6 is silent.
+            sim->Comando(QStringLiteral("key 1 yes 2 yes 3 no 4 abstain 5 yes"));
+            passo = 1;
+        } else if (passo == 1 && iVotiRicevuti >= 5) {
+            passo = 2;
+            f->cmdVoto_Click(3);
+            return true;
+        }
+        return false;
+    });
+    ASSERT_EQ(passo, 2);
+    ASSERT_EQ(Voti().size(), 1u);
+    EXPECT_EQ(Voti()[0].tipo, QStringLiteral("A"));
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(aPosti[size_t(i)].iStato, 9) << "seat " << i;
+    EXPECT_EQ(aPosti[6].iStato, 8);  // silent, sent out
+    EXPECT_EQ(aPosti[7].iStato, 9);
+    EXPECT_EQ(aPosti[8].iStato, 9 | kAssenteDichiarato);
+    // Those who answered and the two the roll call could not hear.
+    EXPECT_EQ(iPresenti, 7);
+    EXPECT_EQ(f->lblVoto(1)->text(), QStringLiteral("07"));
+}
+
 namespace {
 
 class VerificaLeggi : public BancoVoto {
