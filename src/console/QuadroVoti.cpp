@@ -58,9 +58,10 @@ QuadroVoti ComponeQuadroVoti(int iModo)
         iPresenti = 0;
         for (size_t i = 1; i < aPosti.size(); ++i) {
             Posto& p = aPosti[i];
-            if (p.iPulsanteAN > 0 && !(p.iStato & kAssenteDichiarato))
+            if (p.iPulsanteAN > 0 && !(p.iStato & kAssenteDichiarato)) {
+                if (p.iStato & kPresente) aTolteDalQuadroVuoto.push_back(int(i));
                 p.iStato &= ~kPresente;
-            else if ((p.iStato & (kPresente | kAventeDiritto)) == (kPresente | kAventeDiritto))
+            } else if ((p.iStato & (kPresente | kAventeDiritto)) == (kPresente | kAventeDiritto))
                 ++iPresenti;
             q.posti[i].nSfondo = kColoreAssente;
             presenza(q.posti[i], false);

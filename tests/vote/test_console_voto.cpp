@@ -10,6 +10,7 @@
 #include "links/ComSeriali.h"
 #include "platform/Dialoghi.h"
 #include "platform/Elenchi.h"
+#include "platform/Testo.h"
 #include "support/ScriptedUI.h"
 
 using namespace obx;
@@ -440,38 +441,52 @@ TEST_F(VotoConsole, ARepeatSupersedesWithinTheSittingAndLeavesEarlierSittingsAsT
 
 TEST_F(VerificaLeggi, AVerificationBrokenOffBySuspendingTheSittingMarksNobody)
 {
-    cTipoVoto = QStringLiteral("V");
-    // Seat 6 asks for the verification; seat 1 was left out by the last one.
-    f->txtAnag_MouseDown(aPosti[6].iPulsanteAN, 32, 10, 0, 0);
-    ASSERT_EQ(iRichiedenti[1], 6);
-    aPosti[1].iStato |= kAssenteAppello;
-    std::vector<int> stati;
-    for (const Posto& p : aPosti) stati.push_back(p.iStato);
-    const int presenti = iPresenti;
+    // Both kinds of check: all the units at once (V), and one member called
+    // at a time (W), which opens on an empty chamber that the keys fill.
+    for (const char* tipo : {"V", "W"}) {
+        SCOPED_TRACE(tipo);
+        const bool chiamata = tipo[0] == 'W';
+        cTipoVoto = QString::fromLatin1(tipo);
+        iDelibera = 1;
+        // Seat 6 asks for the verification; seat 1 was left out by the last one.
+        f->txtAnag_MouseDown(aPosti[6].iPulsanteAN, 32, 10, 0, 0);
+        ASSERT_EQ(iRichiedenti[1], 6);
+        aPosti[1].iStato |= kAssenteAppello;
+        std::vector<int> stati;
+        for (const Posto& p : aPosti) stati.push_back(p.iStato);
+        const int presenti = iPresenti;
+        const size_t righe = Voti().size();
 
-    // Two members answer, then the sitting is suspended under the check.
-    (*ui)->AttendiMsg(QStringLiteral("Abbinare Verifica Numero Legale ad Atto selezionato ?"), vbNo);
-    int passo = 0;
-    const int aperture = sim->Conta(Apertura());
-    Vota([&] {
-        if (passo == 0 && sim->Conta(Apertura()) > aperture) {
-            sim->Comando(QStringLiteral("key 1 yes 2 yes"));
-            passo = 1;
-        } else if (passo == 1 && iVotiRicevuti >= 2) {
-            passo = 2;
-            (*ui)->AttendiMsg(QStringLiteral("Confermi Sospensione Seduta"), vbOK);
-            f->cmdConsiglio(1)->click();
-            return true;
-        }
-        return false;
-    });
-    ASSERT_EQ(passo, 2);
-    EXPECT_FALSE(oVoto.RaccoglieTasti());
-    EXPECT_TRUE(Voti().empty());
-    // A check that never ended is no check: nobody marked or let off.
-    for (size_t i = 1; i < aPosti.size(); ++i) EXPECT_EQ(aPosti[i].iStato, stati[i]) << "seat " << i;
-    EXPECT_EQ(iPresenti, presenti);
-    EXPECT_EQ(iRichiedenti[1], 6);
+        // Members answer, then the sitting is suspended under the check.
+        (*ui)->AttendiMsg(QStringLiteral("Abbinare Verifica Numero Legale ad Atto selezionato ?"), vbNo);
+        int passo = 0;
+        const int aperture = sim->Conta(Apertura());
+        Vota([&] {
+            if (passo == 0 && sim->Conta(Apertura()) > aperture) {
+                if (chiamata) f->txtAnag_MouseDown(aPosti[1].iPulsanteAN, 32, 512, 0, 0);
+                sim->Comando(chiamata ? QStringLiteral("key 1 yes") : QStringLiteral("key 1 yes 2 yes"));
+                passo = 1;
+            } else if (passo == 1 && iVotiRicevuti >= (chiamata ? 1 : 2)) {
+                passo = 2;
+                (*ui)->AttendiMsg(QStringLiteral("Confermi Sospensione Seduta"), vbOK);
+                f->cmdConsiglio(1)->click();
+                return true;
+            }
+            return false;
+        });
+        ASSERT_EQ(passo, 2);
+        EXPECT_FALSE(oVoto.RaccoglieTasti());
+        EXPECT_EQ(Voti().size(), righe);
+        // A check that never ended is no check: nobody marked, let off or
+        // left out of the chamber.
+        for (size_t i = 1; i < aPosti.size(); ++i) EXPECT_EQ(aPosti[i].iStato, stati[i]) << "seat " << i;
+        EXPECT_EQ(iPresenti, presenti);
+        EXPECT_EQ(f->lblVoto(1)->text(), Formato(presenti, QStringLiteral("00")));
+        EXPECT_EQ(iRichiedenti[1], 6);
+        // The sitting goes on.
+        f->cmdConsiglio(1)->click();
+        ASSERT_EQ(f->cmdConsiglio(1)->text(), QStringLiteral("Sospesa"));
+    }
 }
 
 TEST_F(VerificaLeggi, AnAbsentMemberCalledInATestByCallStaysOut)

@@ -3,6 +3,7 @@
 #include "Seggi.h"
 #include "console/Presenza.h"
 #include "console/Quorum.h"
+#include "console/QuadroVoti.h"
 #include "shell/Configurazione.h"
 
 using namespace obx;
@@ -245,6 +246,43 @@ TEST_F(Spoglio, RollCallLeavesAloneTheSeatsItCannotHearAndTheDeclaredAbsent)
         EXPECT_EQ(aPosti[i + 1].iStato, seggi[i].statoDopo) << seggi[i].chi;
     // The one sent out is the only one the number present loses.
     EXPECT_EQ(iPresenti, 3);
+}
+
+TEST_F(Spoglio, ADroppedVoteGivesBackOnlyWhatItsBlankOpeningTookAway)
+{
+    // Seats 1 to 5 present, 6 absent; a verification by call opens on an
+    // empty chamber.
+    Assemblea(4);
+    Seggi(6);
+    aPosti[6].iStato = 8;
+    iPresenti = 5;
+    cTipoVoto = QStringLiteral("W");
+    IniziaVoto(cTipoVoto, false, false);
+    ComponeQuadroVoti(kQuadroVuoto);
+    ASSERT_EQ(iPresenti, 0);
+    // Seat 1 is called and keys in; the operator lets seat 2 in and out
+    // again, and declares seat 3 absent.
+    iVotanteUnico = 1;
+    std::vector<TastoVoto> t;
+    MemorizzaVoti(1, QStringLiteral("3"), &t);
+    ASSERT_EQ(t.size(), 1u);
+    ASSERT_TRUE(t[0].xEntra);
+    CalcolaCambioPresenza(1);
+    CalcolaCambioPresenza(2);
+    CalcolaCambioPresenza(2);
+    aPosti[3].iStato |= kAssenteDichiarato;
+    // The sitting is suspended: the seats only the opening took out go
+    // back, those decided since stay as they are.
+    const ChiusuraVoto r = ChiudeSpoglio(kAbbandono);
+    EXPECT_EQ(r.aCambiPresenza, std::vector<int>({4, 5}));
+    EXPECT_TRUE(aTolteDalQuadroVuoto.empty());
+
+    // A vote that ends keeps the attendance its keys made.
+    IniziaVoto(cTipoVoto, false, false);
+    ComponeQuadroVoti(kQuadroVuoto);
+    EXPECT_TRUE(ChiudeSpoglio(kChiusura).aCambiPresenza.empty());
+    IniziaVoto(QStringLiteral("P"), false, false);
+    EXPECT_TRUE(ChiudeSpoglio(kAbbandono).aCambiPresenza.empty());
 }
 
 TEST_F(Spoglio, AVoteIsClosedAndStoredExactlyOnce)
