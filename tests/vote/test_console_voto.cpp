@@ -312,7 +312,9 @@ TEST_F(VotoConsole, ARollCallLeavesAloneTheSeatsItCannotHear)
     Vota([&] {
         if (passo == 0 && sim->Conta(Apertura()) > aperture) {
             // Seats 1 to 5 answer, seat 6 is silent.
-            sim->Comando(QStringLiteral("key 1 yes 2 yes 3 no 4 abstain 5 yes"));
+            QString tasti = QStringLiteral("key");
+            for (int i = 1; i <= 5; ++i) tasti += QStringLiteral(" %1 yes").arg(aPosti[size_t(i)].iVotatoreAN);
+            sim->Comando(tasti);
             passo = 1;
         } else if (passo == 1 && iVotiRicevuti >= 5) {
             passo = 2;
@@ -464,7 +466,9 @@ TEST_F(VerificaLeggi, AVerificationBrokenOffBySuspendingTheSittingMarksNobody)
         Vota([&] {
             if (passo == 0 && sim->Conta(Apertura()) > aperture) {
                 if (chiamata) f->txtAnag_MouseDown(aPosti[1].iPulsanteAN, 32, 512, 0, 0);
-                sim->Comando(chiamata ? QStringLiteral("key 1 yes") : QStringLiteral("key 1 yes 2 yes"));
+                QString tasti = QStringLiteral("key %1 yes").arg(aPosti[1].iVotatoreAN);
+                if (!chiamata) tasti += QStringLiteral(" %1 yes").arg(aPosti[2].iVotatoreAN);
+                sim->Comando(tasti);
                 passo = 1;
             } else if (passo == 1 && iVotiRicevuti >= (chiamata ? 1 : 2)) {
                 passo = 2;
