@@ -106,6 +106,7 @@ void AzzeraStatoVoto()
     iModoVoto = 0;
     iVotanteUnico = -1;
     cResiduoTLV.clear();
+    aTolteDalQuadroVuoto.clear();
     for (size_t i = 1; i < aPosti.size(); ++i) aPosti[i].cVoto = QStringLiteral("0");
 }
 

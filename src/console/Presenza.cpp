@@ -67,6 +67,9 @@ CambioPresenza CalcolaCambioPresenza(int iP)
         // changes nothing.
         return c;
     }
+    // Whatever a blank opening did to this seat, its attendance is decided
+    // anew: a dropped vote leaves it as it now is.
+    std::erase(aTolteDalQuadroVuoto, iP);
 
     const bool dentro = InAula(p);
     const int led = p.iPannelloAN;

@@ -49,14 +49,23 @@ QuadroVoti ComponeQuadroVoti(int iModo)
 
     switch (iModo & (kQuadroRisultato | kQuadroVuoto)) {
     case kQuadroVuoto: {
-        // Blank: every seat out until its key brings it in.
+        // Blank: every seat out until its key brings it in.  A seat no key
+        // can bring in keeps its attendance, and its place in the number
+        // present: one without a label on the console (its key has nowhere
+        // to enter) and one declared absent (its keys are refused); the
+        // close of a roll call leaves both alone too.
         if (xVideo) q.xTotaliVideo = false;
+        iPresenti = 0;
         for (size_t i = 1; i < aPosti.size(); ++i) {
-            aPosti[i].iStato &= ~kPresente;
+            Posto& p = aPosti[i];
+            if (p.iPulsanteAN > 0 && !(p.iStato & kAssenteDichiarato)) {
+                if (p.iStato & kPresente) aTolteDalQuadroVuoto.push_back(int(i));
+                p.iStato &= ~kPresente;
+            } else if ((p.iStato & (kPresente | kAventeDiritto)) == (kPresente | kAventeDiritto))
+                ++iPresenti;
             q.posti[i].nSfondo = kColoreAssente;
             presenza(q.posti[i], false);
         }
-        iPresenti = 0;
         q.cContatori[1] = Due(iPresenti);
         cLedQuadro = QString(48, u'0');
         q.cLedTabellone = cLedQuadro;

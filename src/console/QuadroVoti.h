@@ -59,7 +59,9 @@ struct QuadroVoti {
 // kQuadroRitornoAppello in the regional assembly the seats absent at the
 // last roll call come back present), 1 result view (secret: at most who
 // voted, with kOpzMostraVotantiSegreto; kQuadroSoloFavorevoli picks the
-// counters), 8 blank view (every seat out, iPresenti 0); 9 asks for two
+// counters), 8 blank view (every seat out but those no key can bring in:
+// without a console label or declared absent; iPresenti counts only them;
+// the seats it takes out are kept in aTolteDalQuadroVuoto); 9 asks for two
 // views at once and draws nothing.  kQuadroAzzeraNonVotanti clears
 // "present not voting".  The seats' iStato, iPresenti and the LED maps
 // change here; the rest is returned.

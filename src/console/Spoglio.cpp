@@ -144,6 +144,13 @@ ChiusuraVoto ChiudeSpoglio(int iModo, const ContestoChiusura& contesto)
     }
 
     if (abbandono) {
+        // A vote that never ended leaves the chamber as it found it: the
+        // seats its blank opening took out, and that nothing brought in
+        // or declared absent since, go back in.
+        for (int iP : aTolteDalQuadroVuoto)
+            if (SeggioValido(iP) && (aPosti[size_t(iP)].iStato & (kPresente | kAssenteDichiarato)) == 0)
+                r.aCambiPresenza.push_back(iP);
+        aTolteDalQuadroVuoto.clear();
         StatoRiposo();
         return r;
     }

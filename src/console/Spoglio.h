@@ -66,7 +66,9 @@ struct ChiusuraVoto {
     bool xCentraleMuta = false;       // the central answered nothing to the closing handshake
     int iInAttesa = -1;               // bytes left unread on the units port at its close (-1: no port)
     int iPresentiAppello = 0;         // roll call: members who answered ("+"), for its closing event
-    std::vector<int> aCambiPresenza;  // roll call: seats whose attendance CambiaPresenza toggles
+    // Seats whose attendance CambiaPresenza toggles: after a roll call, those
+    // it corrects; after a drop, those the vote's blank opening took out.
+    std::vector<int> aCambiPresenza;
 };
 
 // Data of the console the close reads.

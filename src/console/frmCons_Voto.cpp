@@ -595,6 +595,13 @@ bool frmCons::ChiudeVotazione(int iModo)
             cmdVoto(i)->setEnabled(SedutaAperta());
         }
         for (int i : {1, 3, 4}) cmdVoto(i)->setEnabled(false);
+        // The members its blank opening took out come back in, logging
+        // nothing: no change of theirs was ever logged.
+        if (!c.aCambiPresenza.empty()) {
+            for (int iP : c.aCambiPresenza)
+                if (SeggioValido(iP)) CambiaPresenza(iP, aPosti[size_t(iP)].iPulsanteAN, false);
+            LedTabellone(cLedPresenze);
+        }
     }
     // Told once the vote is stored, so that nothing waits on the answer.
     if (c.xCentraleMuta)

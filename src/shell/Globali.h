@@ -419,6 +419,11 @@ inline QString cResiduoTLV;
 inline int32_t lCodVoto = 0;
 // When the current or last vote was closed.
 inline QDateTime dFineVoto;
+// The seats that the blank view of the vote's opening took out of the
+// chamber (console/QuadroVoti.cpp) and whose attendance nothing has changed
+// since (console/Presenza.cpp takes a seat off at its first change): a vote
+// dropped before its end gives them their place back (console/Spoglio.cpp).
+inline std::vector<int> aTolteDalQuadroVuoto;
 
 // ---------------------------------------------------------------------------
 // State of the links.

@@ -526,5 +526,39 @@ TEST_F(RegistriLeggi, StatoDellAttoESegretari)
     EXPECT_EQ(r[QStringLiteral("cArgomentoVT")].toString(), QStringLiteral("PdL 12/2026 art. 3").leftJustified(30));
 }
 
+TEST_F(RegistriLeggi, SegretarioAssenteNonFirmaIlVoto)
+{
+    frmCons* f = Console();
+    ASSERT_NE(f, nullptr);
+    Voto(QStringLiteral("P"), 8, 5, 2, 1);
+    // Two councillor-secretaries, seats 3 and 4: the row names only those
+    // in the chamber, in seat order, and leaves blank what nobody fills.
+    struct Caso {
+        const char* chi;
+        int stato3, stato4;
+        const char* segretario;
+        const char* segretario2;
+    };
+    const Caso casi[] = {
+        {"il primo assente", 8, 9, "Giorgio Esposito", ""},
+        {"il secondo assente", 9, 8, "Anna Verdi", ""},
+        {"entrambi presenti", 9, 9, "Anna Verdi", "Giorgio Esposito"},
+        {"entrambi assenti", 8, 8, "", ""},
+    };
+    aPosti[3].cTipoAN = QStringLiteral("G");
+    aPosti[4].cTipoAN = QStringLiteral("G");
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.chi);
+        aPosti[3].iStato = c.stato3;
+        aPosti[4].iStato = c.stato4;
+        f->SalvaVotazione(false);
+        const QVariantMap r = Voti().back();
+        EXPECT_EQ(r[QStringLiteral("cSegretarioVT")].toString().toStdString(),
+                  QString::fromLatin1(c.segretario).leftJustified(30).toStdString());
+        EXPECT_EQ(r[QStringLiteral("cSegretario2VT")].toString().toStdString(),
+                  QString::fromLatin1(c.segretario2).leftJustified(30).toStdString());
+    }
+}
+
 }  // namespace
 }  // namespace obx::test

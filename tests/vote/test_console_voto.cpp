@@ -10,6 +10,7 @@
 #include "links/ComSeriali.h"
 #include "platform/Dialoghi.h"
 #include "platform/Elenchi.h"
+#include "platform/Testo.h"
 #include "support/ScriptedUI.h"
 
 using namespace obx;
@@ -296,6 +297,44 @@ TEST_F(VotoConsole, SuspendingTheSittingDropsATestVote)
     EXPECT_FALSE(oComTLV.PortOpen());
 }
 
+TEST_F(VotoConsole, ARollCallLeavesAloneTheSeatsItCannotHear)
+{
+    // Everybody in.  Seat 7 has no label on the console, seat 8 is declared
+    // absent: no key of theirs could bring them back, so the roll call
+    // must not take them out.
+    aPosti[7].iPulsanteAN = 0;
+    aPosti[8].iStato |= kAssenteDichiarato;
+    ASSERT_EQ(iPresenti, 8);
+    cTipoVoto = QStringLiteral("A");
+    (*ui)->AttendiMsg(QStringLiteral("Confermi Votazione di Appello ?"), vbYes);
+    int passo = 0;
+    const int aperture = sim->Conta(Apertura());
+    Vota([&] {
+        if (passo == 0 && sim->Conta(Apertura()) > aperture) {
+            // Seats 1 to 5 answer, seat 6 is silent.
+            QString tasti = QStringLiteral("key");
+            for (int i = 1; i <= 5; ++i) tasti += QStringLiteral(" %1 yes").arg(aPosti[size_t(i)].iVotatoreAN);
+            sim->Comando(tasti);
+            passo = 1;
+        } else if (passo == 1 && iVotiRicevuti >= 5) {
+            passo = 2;
+            f->cmdVoto_Click(3);
+            return true;
+        }
+        return false;
+    });
+    ASSERT_EQ(passo, 2);
+    ASSERT_EQ(Voti().size(), 1u);
+    EXPECT_EQ(Voti()[0].tipo, QStringLiteral("A"));
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(aPosti[size_t(i)].iStato, 9) << "seat " << i;
+    EXPECT_EQ(aPosti[6].iStato, 8);  // silent, sent out
+    EXPECT_EQ(aPosti[7].iStato, 9);
+    EXPECT_EQ(aPosti[8].iStato, 9 | kAssenteDichiarato);
+    // Those who answered and the two the roll call could not hear.
+    EXPECT_EQ(iPresenti, 7);
+    EXPECT_EQ(f->lblVoto(1)->text(), QStringLiteral("07"));
+}
+
 namespace {
 
 class VerificaLeggi : public BancoVoto {
@@ -347,6 +386,11 @@ TEST_F(VerificaLeggi, ATestVoteLeavesTheRequesterOfTheComingVerification)
     EXPECT_EQ(voti.back().tipo, QStringLiteral("V"));
     EXPECT_EQ(voti.back().favorevoli, 5);
     EXPECT_TRUE(voti.back().nota.endsWith(QStringLiteral("06")));
+    // The row says he was there, though he keyed nothing.
+    const int richiedente = aPosti[6].bCodiceAN;
+    EXPECT_EQ(voti.back().voti.at(richiedente - 1), u'+');
+    EXPECT_EQ(voti.back().votanti.at(richiedente - 1), QChar(0));
+    EXPECT_EQ(voti.back().voti.count(u'+'), 5);
     // Stored with this vote, the requester now belongs to it.
     EXPECT_EQ(iRichiedenti[1], 0);
     EXPECT_EQ(iRichiedenti[4], 6);
@@ -395,4 +439,93 @@ TEST_F(VotoConsole, ARepeatSupersedesWithinTheSittingAndLeavesEarlierSittingsAsT
     EXPECT_TRUE(chiusure[2].extra.startsWith(QStringLiteral("Votazione Annullata")));
     EXPECT_EQ(chiusure[3].codVoto, voti[2].codice);
     EXPECT_FALSE(chiusure[3].extra.startsWith(QStringLiteral("Votazione Annullata")));
+}
+
+TEST_F(VerificaLeggi, AVerificationBrokenOffBySuspendingTheSittingMarksNobody)
+{
+    // Both kinds of check: all the units at once (V), and one member called
+    // at a time (W), which opens on an empty chamber that the keys fill.
+    for (const char* tipo : {"V", "W"}) {
+        SCOPED_TRACE(tipo);
+        const bool chiamata = tipo[0] == 'W';
+        cTipoVoto = QString::fromLatin1(tipo);
+        iDelibera = 1;
+        // Seat 6 asks for the verification; seat 1 was left out by the last one.
+        f->txtAnag_MouseDown(aPosti[6].iPulsanteAN, 32, 10, 0, 0);
+        ASSERT_EQ(iRichiedenti[1], 6);
+        aPosti[1].iStato |= kAssenteAppello;
+        std::vector<int> stati;
+        for (const Posto& p : aPosti) stati.push_back(p.iStato);
+        const int presenti = iPresenti;
+        const size_t righe = Voti().size();
+
+        // Members answer, then the sitting is suspended under the check.
+        (*ui)->AttendiMsg(QStringLiteral("Abbinare Verifica Numero Legale ad Atto selezionato ?"), vbNo);
+        int passo = 0;
+        const int aperture = sim->Conta(Apertura());
+        Vota([&] {
+            if (passo == 0 && sim->Conta(Apertura()) > aperture) {
+                if (chiamata) f->txtAnag_MouseDown(aPosti[1].iPulsanteAN, 32, 512, 0, 0);
+                QString tasti = QStringLiteral("key %1 yes").arg(aPosti[1].iVotatoreAN);
+                if (!chiamata) tasti += QStringLiteral(" %1 yes").arg(aPosti[2].iVotatoreAN);
+                sim->Comando(tasti);
+                passo = 1;
+            } else if (passo == 1 && iVotiRicevuti >= (chiamata ? 1 : 2)) {
+                passo = 2;
+                (*ui)->AttendiMsg(QStringLiteral("Confermi Sospensione Seduta"), vbOK);
+                f->cmdConsiglio(1)->click();
+                return true;
+            }
+            return false;
+        });
+        ASSERT_EQ(passo, 2);
+        EXPECT_FALSE(oVoto.RaccoglieTasti());
+        EXPECT_EQ(Voti().size(), righe);
+        // A check that never ended is no check: nobody marked, let off or
+        // left out of the chamber.
+        for (size_t i = 1; i < aPosti.size(); ++i) EXPECT_EQ(aPosti[i].iStato, stati[i]) << "seat " << i;
+        EXPECT_EQ(iPresenti, presenti);
+        EXPECT_EQ(f->lblVoto(1)->text(), Formato(presenti, QStringLiteral("00")));
+        EXPECT_EQ(iRichiedenti[1], 6);
+        // The sitting goes on.
+        f->cmdConsiglio(1)->click();
+        ASSERT_EQ(f->cmdConsiglio(1)->text(), QStringLiteral("Sospesa"));
+    }
+}
+
+TEST_F(VerificaLeggi, AnAbsentMemberCalledInATestByCallStaysOut)
+{
+    // Seat 8 goes out by the operator's click.
+    f->txtAnag_MouseDown(aPosti[8].iPulsanteAN, 1, 0, 0, 0);
+    ASSERT_EQ(aPosti[8].iStato & kPresente, 0);
+    const int presenti = iPresenti;
+    const QStringList eventi = LettereEventi();
+    const size_t righe = Eventi().size();
+
+    // A test of the vote by call: the absent member is called and keys.
+    cTipoVoto = QStringLiteral("J");
+    int passo = 0;
+    const int aperture = sim->Conta(Apertura());
+    Vota(
+        [&] {
+            if (passo == 0 && sim->Conta(Apertura()) > aperture) {
+                f->txtAnag_MouseDown(aPosti[8].iPulsanteAN, 32, 512, 0, 0);
+                EXPECT_EQ(iVotanteUnico, aPosti[8].iVotatoreAN);
+                sim->Comando(QStringLiteral("key %1 yes").arg(aPosti[8].iVotatoreAN));
+                passo = 1;
+            } else if (passo == 1 && iVotiRicevuti >= 1) {
+                passo = 2;
+                f->cmdVoto_Click(3);
+                return true;
+            }
+            return false;
+        },
+        5);
+    ASSERT_EQ(passo, 2);
+    EXPECT_EQ(cVoti.At(aPosti[8].bCodiceAN), u'3');
+    // He keyed in a test: he is still out, and nothing entered the log.
+    EXPECT_EQ(aPosti[8].iStato & kPresente, 0);
+    EXPECT_EQ(iPresenti, presenti);
+    EXPECT_EQ(LettereEventi(), eventi);
+    EXPECT_EQ(Eventi().size(), righe);
 }

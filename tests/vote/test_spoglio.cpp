@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Seggi.h"
+#include "console/Presenza.h"
 #include "console/Quorum.h"
+#include "console/QuadroVoti.h"
 #include "shell/Configurazione.h"
 
 using namespace obx;
@@ -96,6 +98,29 @@ TEST_F(Spoglio, CounterProofComparesWithThePreviousKeys)
     EXPECT_EQ(cVotiPrecedenti.Testo(), prima);  // left as it was
 }
 
+TEST_F(Spoglio, ATestInBetweenIsNotTheVoteACounterProofComparesWith)
+{
+    // A vote, then a test of another kind with other keys, then the
+    // counter-proof with the vote's keys: it confirms the vote.
+    for (const char* prova : {"A", "P", "V"}) {
+        SCOPED_TRACE(prova);
+        Vota(4, "P", QStringLiteral("3365"));
+        ASSERT_TRUE(ChiudeSpoglio(kChiusura).xEseguita);
+        const QString voto = cVoti.Testo();
+        cTipoVoto = QString::fromLatin1(prova);
+        IniziaVoto(cTipoVoto, true, false);
+        for (int i = 1; i <= 6; ++i) MemorizzaVoti(i, QStringLiteral("6"));
+        const ChiusuraVoto t = ChiudeSpoglio(kChiusura);
+        ASSERT_TRUE(t.xProva);
+        ASSERT_NE(t.cVoti, voto);
+        EXPECT_EQ(cVotiPrecedenti.Testo().left(8).toStdString(), "33650000");
+        Vota(4, "C", QStringLiteral("3365"));
+        const ChiusuraVoto r = ChiudeSpoglio(kChiusura);
+        EXPECT_EQ(r.esito.cTesto.toStdString(), "CONFERMATA");
+        EXPECT_TRUE(r.xRipetuta);
+    }
+}
+
 TEST_F(Spoglio, VerificationMarksAbsentMembersAndCountsTheRequester)
 {
     Vota(4, "V", QStringLiteral("3"));
@@ -179,6 +204,85 @@ TEST_F(Spoglio, RollCallCorrectsAttendanceAndGivesTheNumberPresent)
     EXPECT_EQ(r.cEventi, QStringList({QStringLiteral("L")}));
     EXPECT_TRUE(r.xRipetuta);
     EXPECT_EQ(cVotiPrecedenti.Testo(), cVoti.Testo());
+}
+
+TEST_F(Spoglio, RollCallLeavesAloneTheSeatsItCannotHearAndTheDeclaredAbsent)
+{
+    // Every seat silent but the first.  Only a present member with a seat
+    // label on the console, and not declared absent, is sent out: the
+    // roll call cannot hear a seat it cannot show, and a declaration of
+    // absence is the operator's, not the keypad's.
+    struct Seggio {
+        const char* chi;
+        int stato;
+        int etichetta;
+        int statoDopo;
+    };
+    const Seggio seggi[] = {
+        {"answers", 9, 1, 9},
+        {"present, silent", 9, 2, 8},
+        {"present, silent, no label", 9, 0, 9},
+        {"present, silent, declared absent", 9 | 16, 4, 9 | 16},
+        {"absent, declared absent", 8 | 16, 5, 8 | 16},
+        {"absent, silent", 8, 6, 8},
+    };
+    Assemblea(1);
+    Seggi(int(std::size(seggi)));
+    iPresenti = 0;
+    for (size_t i = 0; i < std::size(seggi); ++i) {
+        aPosti[i + 1].iStato = seggi[i].stato;
+        aPosti[i + 1].iPulsanteAN = seggi[i].etichetta;
+        if ((seggi[i].stato & 9) == 9) ++iPresenti;
+    }
+    ASSERT_EQ(iPresenti, 4);
+    cTipoVoto = QStringLiteral("A");
+    IniziaVoto(cTipoVoto, false, false);
+    ASSERT_EQ(MemorizzaVoti(1, QStringLiteral("3")) & kTastoRegistrato, kTastoRegistrato);
+    const ChiusuraVoto r = ChiudeSpoglio(kChiusura);
+    EXPECT_EQ(r.aCambiPresenza, std::vector<int>({2}));
+    // Applied as the console applies them.
+    for (int iP : r.aCambiPresenza) CalcolaCambioPresenza(iP);
+    for (size_t i = 0; i < std::size(seggi); ++i)
+        EXPECT_EQ(aPosti[i + 1].iStato, seggi[i].statoDopo) << seggi[i].chi;
+    // The one sent out is the only one the number present loses.
+    EXPECT_EQ(iPresenti, 3);
+}
+
+TEST_F(Spoglio, ADroppedVoteGivesBackOnlyWhatItsBlankOpeningTookAway)
+{
+    // Seats 1 to 5 present, 6 absent; a verification by call opens on an
+    // empty chamber.
+    Assemblea(4);
+    Seggi(6);
+    aPosti[6].iStato = 8;
+    iPresenti = 5;
+    cTipoVoto = QStringLiteral("W");
+    IniziaVoto(cTipoVoto, false, false);
+    ComponeQuadroVoti(kQuadroVuoto);
+    ASSERT_EQ(iPresenti, 0);
+    // Seat 1 is called and keys in; the operator lets seat 2 in and out
+    // again, and declares seat 3 absent.
+    iVotanteUnico = 1;
+    std::vector<TastoVoto> t;
+    MemorizzaVoti(1, QStringLiteral("3"), &t);
+    ASSERT_EQ(t.size(), 1u);
+    ASSERT_TRUE(t[0].xEntra);
+    CalcolaCambioPresenza(1);
+    CalcolaCambioPresenza(2);
+    CalcolaCambioPresenza(2);
+    aPosti[3].iStato |= kAssenteDichiarato;
+    // The sitting is suspended: the seats only the opening took out go
+    // back, those decided since stay as they are.
+    const ChiusuraVoto r = ChiudeSpoglio(kAbbandono);
+    EXPECT_EQ(r.aCambiPresenza, std::vector<int>({4, 5}));
+    EXPECT_TRUE(aTolteDalQuadroVuoto.empty());
+
+    // A vote that ends keeps the attendance its keys made.
+    IniziaVoto(cTipoVoto, false, false);
+    ComponeQuadroVoti(kQuadroVuoto);
+    EXPECT_TRUE(ChiudeSpoglio(kChiusura).aCambiPresenza.empty());
+    IniziaVoto(QStringLiteral("P"), false, false);
+    EXPECT_TRUE(ChiudeSpoglio(kAbbandono).aCambiPresenza.empty());
 }
 
 TEST_F(Spoglio, AVoteIsClosedAndStoredExactlyOnce)
