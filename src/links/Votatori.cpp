@@ -9,6 +9,7 @@
 #include "platform/Servizi.h"
 #include "platform/Testo.h"
 #include "shell/Globali.h"
+#include "shell/VotoInCorso.h"
 
 namespace obx {
 
@@ -335,6 +336,19 @@ bool TestaCentralina(int iPorta)
 {
     Seriale& p = oComTLV;
     bool r = false;
+    // The test takes the link for itself: never from a vote in hand.
+    if (RifiutaDuranteVoto()) return false;
+    // Open between votes the link is the console's, which reads the
+    // requests to speak on it.  Testing would close and flush it and take a
+    // request for an antenna's answer: what a member keyed would be lost.
+    // The line stays as it is, and the operator is told why.
+    if (p.PortOpen()) {
+        UI().MsgBox(QStringLiteral("Porta COM") + QString::number(p.CommPort()) +
+                        QStringLiteral(" in uso dalla Console per le prenotazioni: prova non eseguita.\n"
+                                       "Sospendere o chiudere la seduta per provare la centralina."),
+                    vbExclamation);
+        return false;
+    }
     // A test leaves the trace of the last vote alone.
     if (!ApreComVotatori(iPorta, true)) return false;
 

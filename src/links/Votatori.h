@@ -22,7 +22,9 @@ namespace obx {
 bool TestaPorta(int iPorta);
 
 // Whether a central of the configured model answers on the port.  Writes no
-// trace.  The port is left closed.
+// trace.  The port is left closed.  Refused, with a message and false,
+// while a vote is in hand or while the link is open (the console's, between
+// votes): that line is left as it is.
 bool TestaCentralina(int iPorta);
 
 // Opens the link on the port with the settings of the configured model.

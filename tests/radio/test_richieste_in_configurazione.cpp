@@ -2,6 +2,7 @@
 // radio central's line for the requests to speak: the line stays the
 // console's, and a request keyed while the window is open is booked.
 #include <QComboBox>
+#include <QPushButton>
 #include <memory>
 
 #include "links/ComSeriali.h"
@@ -9,6 +10,7 @@
 #include "platform/Elenchi.h"
 #include "shell/AgganciConfig.h"
 #include "shell/Globali.h"
+#include "shell/VotoInCorso.h"
 #include "shell/frmConfig.h"
 #include "support/ConsoleProva.h"
 #include "support/Simulatore.h"
@@ -24,6 +26,7 @@ protected:
         m_agganci = AgganciDialoghiConfig();
         // The port check the start-up wires in; the file is not touched.
         AgganciDialoghiConfig().TestaPorta = TestaPorta;
+        AgganciDialoghiConfig().TestaCentralina = TestaCentralina;
         AgganciDialoghiConfig().GestisceConfig = [](bool) {};
     }
     void TearDown() override
@@ -33,6 +36,33 @@ protected:
         ConsoleProva::TearDown();
         iPrenotazioni = 0;
         iProtocolloTLV = 4010;
+    }
+
+    // The 7777 on the simulator at port 3, its requests to speak read by
+    // the console; the sitting open and everybody in.
+    frmCons* ConsoleConRichieste(Simulatore& sim)
+    {
+        ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
+        iProtocolloTLV = 7777;
+        iPortaTLV = 3;
+        iPrenotazioni = kPrenotazioniDaVotatori;
+        xRilievoRadio = false;
+        frmCons* f = Apre();
+        if (!f) return nullptr;
+        ApreSeduta(f);
+        for (size_t i = 1; i < aPosti.size(); ++i) aPosti[i].iStato = 9;
+        return f;
+    }
+
+    // Presses the central's test button of the configuration on "Com 3".
+    static void ProvaCentralina(frmConfig& config)
+    {
+        auto* porte = config.findChild<QComboBox*>(QStringLiteral("cmbPorteTLV"));
+        auto* prova = config.findChild<QPushButton*>(QStringLiteral("cmdComTest"));
+        ASSERT_NE(porte, nullptr);
+        ASSERT_NE(prova, nullptr);
+        porte->setEditText(QStringLiteral("Com 3"));
+        prova->click();
     }
 
 private:
@@ -76,6 +106,70 @@ TEST_F(RichiesteInConfigurazione, ARequestKeyedWhileTheConfigurationIsOpenIsBook
     }));
     ASSERT_EQ(f->lstPrenotati()->ListCount(), 1);
     EXPECT_EQ(f->lstPrenotati()->List(0), QStringLiteral("ESPOSITO G."));
+}
+
+TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedOnTheLineTheConsoleHolds)
+{
+    Simulatore sim(PercorsoSimulatore(), {"--device", "7777", "-c", "antennas 1"});
+    ASSERT_FALSE(sim.Percorso().isEmpty());
+    frmCons* f = ConsoleConRichieste(sim);
+    ASSERT_NE(f, nullptr);
+    f->croTimer_Timer();
+    ASSERT_TRUE(oComTLV.PortOpen());
+    ASSERT_TRUE(sim.AttendeRiga(QStringLiteral("RX BB (start)")));
+    const uint64_t aperture = oComTLV.Aperture();
+
+    frmConfig config;
+    // Keyed just before the button is pressed: it waits on the line.
+    sim.Comando(QStringLiteral("speak ") + QString::number(aPosti[4].iVotatoreAN));
+    ASSERT_TRUE(sim.Sincronizza());
+    (*ui)->AttendiMsg(QStringLiteral("Porta COM3 in uso dalla Console per le prenotazioni: prova non eseguita.\n"
+                                     "Sospendere o chiudere la seduta per provare la centralina."));
+    ProvaCentralina(config);
+    EXPECT_TRUE((*ui)->Restanti().empty());
+    const auto& visti = (*ui)->Storia();
+    if (!visti.empty()) EXPECT_EQ(visti.back().titolo, QStringLiteral("O.B.X."));
+
+    // The line is the console's as it was: not reopened, no antenna called,
+    // the central not stopped.
+    EXPECT_TRUE(oComTLV.PortOpen());
+    EXPECT_EQ(oComTLV.Aperture(), aperture);
+    ASSERT_TRUE(sim.Sincronizza());
+    EXPECT_EQ(sim.Conta(QStringLiteral("RX 11")), 0);
+    EXPECT_EQ(sim.Conta(QStringLiteral("RX AA")), 0);
+
+    EXPECT_TRUE(Finche([&] {
+        f->croTimer_Timer();
+        return f->lstPrenotati()->ListCount() > 0;
+    }));
+    ASSERT_EQ(f->lstPrenotati()->ListCount(), 1);
+    EXPECT_EQ(f->lstPrenotati()->List(0), QStringLiteral("ESPOSITO G."));
+}
+
+TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedWhileAVoteIsInHand)
+{
+    Simulatore sim(PercorsoSimulatore(), {"--device", "7777", "-c", "antennas 1"});
+    ASSERT_FALSE(sim.Percorso().isEmpty());
+    ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
+    iProtocolloTLV = 7777;
+    frmConfig config;
+    {
+        // A vote being armed: the link is not open yet, and it is the vote's.
+        const ImpegnoVoto impegno;
+        (*ui)->AttendiMsg(QString::fromUtf8(kMsgVotoInCorso));
+        ProvaCentralina(config);
+        EXPECT_TRUE((*ui)->Restanti().empty());
+        EXPECT_FALSE(oComTLV.PortOpen());
+    }
+    ASSERT_TRUE(sim.Sincronizza());
+    EXPECT_EQ(sim.Conta(QStringLiteral("RX 11")), 0);
+
+    // With the vote over the test runs.
+    (*ui)->AttendiMsg(QStringLiteral("Ok (e-tavelix)"));
+    ProvaCentralina(config);
+    EXPECT_TRUE((*ui)->Restanti().empty());
+    EXPECT_TRUE(sim.AttendeRiga(QStringLiteral("RX 11")));
+    EXPECT_FALSE(oComTLV.PortOpen());
 }
 
 }  // namespace
