@@ -12,17 +12,16 @@
 #include "shell/Globali.h"
 #include "shell/VotoInCorso.h"
 #include "shell/frmConfig.h"
-#include "support/ConsoleProva.h"
-#include "support/Simulatore.h"
+#include "support/ConsoleRadio.h"
 
 namespace obx::test {
 namespace {
 
-class RichiesteInConfigurazione : public ConsoleProva {
+class RichiesteInConfigurazione : public ConsoleRadio {
 protected:
     void SetUp() override
     {
-        ConsoleProva::SetUp();
+        ConsoleRadio::SetUp();
         m_agganci = AgganciDialoghiConfig();
         // The port check the start-up wires in; the file is not touched.
         AgganciDialoghiConfig().TestaPorta = TestaPorta;
@@ -32,26 +31,7 @@ protected:
     void TearDown() override
     {
         AgganciDialoghiConfig() = m_agganci;
-        if (oComTLV.PortOpen()) oComTLV.SetPortOpen(false);
-        ConsoleProva::TearDown();
-        iPrenotazioni = 0;
-        iProtocolloTLV = 4010;
-    }
-
-    // The 7777 on the simulator at port 3, its requests to speak read by
-    // the console; the sitting open and everybody in.
-    frmCons* ConsoleConRichieste(Simulatore& sim)
-    {
-        ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
-        iProtocolloTLV = 7777;
-        iPortaTLV = 3;
-        iPrenotazioni = kPrenotazioniDaVotatori;
-        xRilievoRadio = false;
-        frmCons* f = Apre();
-        if (!f) return nullptr;
-        ApreSeduta(f);
-        for (size_t i = 1; i < aPosti.size(); ++i) aPosti[i].iStato = 9;
-        return f;
+        ConsoleRadio::TearDown();
     }
 
     // Presses the central's test button of the configuration on "Com 3".
@@ -71,17 +51,9 @@ private:
 
 TEST_F(RichiesteInConfigurazione, ARequestKeyedWhileTheConfigurationIsOpenIsBooked)
 {
-    Simulatore sim(PercorsoSimulatore(), {"--device", "7777"});
-    ASSERT_FALSE(sim.Percorso().isEmpty());
-    ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
-    iProtocolloTLV = 7777;
-    iPortaTLV = 3;
-    iPrenotazioni = kPrenotazioniDaVotatori;
-    xRilievoRadio = false;
-    frmCons* f = Apre();
+    frmCons* f = ApreConRichieste();
     ASSERT_NE(f, nullptr);
-    ApreSeduta(f);
-    for (size_t i = 1; i < aPosti.size(); ++i) aPosti[i].iStato = 9;
+    Simulatore& sim = *simulatore;
 
     // Between votes the console holds the central's line.
     f->croTimer_Timer();
@@ -110,10 +82,9 @@ TEST_F(RichiesteInConfigurazione, ARequestKeyedWhileTheConfigurationIsOpenIsBook
 
 TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedOnTheLineTheConsoleHolds)
 {
-    Simulatore sim(PercorsoSimulatore(), {"--device", "7777", "-c", "antennas 1"});
-    ASSERT_FALSE(sim.Percorso().isEmpty());
-    frmCons* f = ConsoleConRichieste(sim);
+    frmCons* f = ApreConRichieste({"-c", "antennas 1"});
     ASSERT_NE(f, nullptr);
+    Simulatore& sim = *simulatore;
     f->croTimer_Timer();
     ASSERT_TRUE(oComTLV.PortOpen());
     ASSERT_TRUE(sim.AttendeRiga(QStringLiteral("RX BB (start)")));
