@@ -332,23 +332,28 @@ bool ChiudeComVotatori(int iStep)
     return r;
 }
 
+bool RifiutaLineaInUso()
+{
+    // A test takes the link for itself: never from a vote in hand.
+    if (RifiutaDuranteVoto()) return true;
+    // Open between votes the link is the console's, which reads the
+    // requests to speak on it.  A test would close and flush it and take a
+    // request for an answer: what a member keyed would be lost.  The line
+    // stays as it is, and the operator is told why.
+    const Seriale& p = oComTLV;
+    if (!p.PortOpen()) return false;
+    UI().MsgBox(QStringLiteral("Porta COM") + QString::number(p.CommPort()) +
+                    QStringLiteral(" in uso dalla Console per le prenotazioni: prova non eseguita.\n"
+                                   "Sospendere o chiudere la seduta per provare la centralina."),
+                vbExclamation);
+    return true;
+}
+
 bool TestaCentralina(int iPorta)
 {
     Seriale& p = oComTLV;
     bool r = false;
-    // The test takes the link for itself: never from a vote in hand.
-    if (RifiutaDuranteVoto()) return false;
-    // Open between votes the link is the console's, which reads the
-    // requests to speak on it.  Testing would close and flush it and take a
-    // request for an antenna's answer: what a member keyed would be lost.
-    // The line stays as it is, and the operator is told why.
-    if (p.PortOpen()) {
-        UI().MsgBox(QStringLiteral("Porta COM") + QString::number(p.CommPort()) +
-                        QStringLiteral(" in uso dalla Console per le prenotazioni: prova non eseguita.\n"
-                                       "Sospendere o chiudere la seduta per provare la centralina."),
-                    vbExclamation);
-        return false;
-    }
+    if (RifiutaLineaInUso()) return false;
     // A test leaves the trace of the last vote alone.
     if (!ApreComVotatori(iPorta, true)) return false;
 

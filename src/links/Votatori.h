@@ -21,10 +21,15 @@ namespace obx {
 // untouched.
 bool TestaPorta(int iPorta);
 
+// Whether the link must be left alone by a test or a diagnostic of the
+// central: true, with the operator told why, while a vote is in hand or
+// while the link is open (the console's between votes, which reads the
+// requests to speak on it).  Touches nothing on the line.
+bool RifiutaLineaInUso();
+
 // Whether a central of the configured model answers on the port.  Writes no
-// trace.  The port is left closed.  Refused, with a message and false,
-// while a vote is in hand or while the link is open (the console's, between
-// votes): that line is left as it is.
+// trace.  The port is left closed.  False without a test when
+// RifiutaLineaInUso() refuses: that line is left as it is.
 bool TestaCentralina(int iPorta);
 
 // Opens the link on the port with the settings of the configured model.

@@ -145,6 +145,10 @@ void frmTavelix::FineRilievo()
 
 void frmTavelix::cmdTest_Click(int Index)
 {
+    // Unless this window holds the line already (a survey running, a
+    // button's work under way), an open line is the console's and a vote in
+    // hand owns the central: neither is closed, flushed or read from here.
+    if (!xRilievoRadio && RifiutaLineaInUso()) return;
     // The port is held for the whole button's work: between the steps the
     // event loop turns and the console's timer may tick.
     xRilievoRadio = true;

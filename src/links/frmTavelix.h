@@ -5,7 +5,9 @@
 //
 // Shown modally (exec()) by the general parameters dialog.  While a survey
 // runs the window holds the voting-unit port (xRilievoRadio), so that the
-// console's poll for requests to speak leaves the survey frames alone.
+// console's poll for requests to speak leaves the survey frames alone.  The
+// other way round, no button works on the line the console holds between
+// votes, nor during a vote: the operator is told (RifiutaLineaInUso).
 #pragma once
 
 #include <QByteArray>

@@ -1,28 +1,31 @@
-// The system configuration opened between votes while the console holds the
-// radio central's line for the requests to speak: the line stays the
-// console's, and a request keyed while the window is open is booked.
+// The system configuration and the radio diagnostics opened between votes
+// while the console holds the radio central's line for the requests to
+// speak: the line stays the console's, and a request keyed while the
+// window is open is booked.
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <memory>
 
 #include "links/ComSeriali.h"
 #include "links/Votatori.h"
+#include "links/frmTavelix.h"
 #include "platform/Elenchi.h"
 #include "shell/AgganciConfig.h"
 #include "shell/Globali.h"
 #include "shell/VotoInCorso.h"
 #include "shell/frmConfig.h"
-#include "support/ConsoleProva.h"
-#include "support/Simulatore.h"
+#include "shell/frmParam.h"
+#include "support/ConsoleRadio.h"
 
 namespace obx::test {
 namespace {
 
-class RichiesteInConfigurazione : public ConsoleProva {
+class RichiesteInConfigurazione : public ConsoleRadio {
 protected:
     void SetUp() override
     {
-        ConsoleProva::SetUp();
+        ConsoleRadio::SetUp();
         m_agganci = AgganciDialoghiConfig();
         // The port check the start-up wires in; the file is not touched.
         AgganciDialoghiConfig().TestaPorta = TestaPorta;
@@ -32,26 +35,7 @@ protected:
     void TearDown() override
     {
         AgganciDialoghiConfig() = m_agganci;
-        if (oComTLV.PortOpen()) oComTLV.SetPortOpen(false);
-        ConsoleProva::TearDown();
-        iPrenotazioni = 0;
-        iProtocolloTLV = 4010;
-    }
-
-    // The 7777 on the simulator at port 3, its requests to speak read by
-    // the console; the sitting open and everybody in.
-    frmCons* ConsoleConRichieste(Simulatore& sim)
-    {
-        ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
-        iProtocolloTLV = 7777;
-        iPortaTLV = 3;
-        iPrenotazioni = kPrenotazioniDaVotatori;
-        xRilievoRadio = false;
-        frmCons* f = Apre();
-        if (!f) return nullptr;
-        ApreSeduta(f);
-        for (size_t i = 1; i < aPosti.size(); ++i) aPosti[i].iStato = 9;
-        return f;
+        ConsoleRadio::TearDown();
     }
 
     // Presses the central's test button of the configuration on "Com 3".
@@ -65,23 +49,31 @@ protected:
         prova->click();
     }
 
+    // Presses the buttons of the radio diagnostics in turn ("Reset",
+    // "Antenne", "Batterie"); when a survey starts it is stopped.
+    static void ProvaDiagnostica(frmTavelix& diagnostica)
+    {
+        for (QPushButton* b : diagnostica.cmdTest) {
+            b->click();
+            if (diagnostica.iStatoRilievo == 1) diagnostica.cmdTest[0]->click();
+        }
+    }
+
+    static QString InUsoDallaConsole()
+    {
+        return QStringLiteral("Porta COM3 in uso dalla Console per le prenotazioni: prova non eseguita.\n"
+                              "Sospendere o chiudere la seduta per provare la centralina.");
+    }
+
 private:
     AgganciConfig m_agganci;
 };
 
 TEST_F(RichiesteInConfigurazione, ARequestKeyedWhileTheConfigurationIsOpenIsBooked)
 {
-    Simulatore sim(PercorsoSimulatore(), {"--device", "7777"});
-    ASSERT_FALSE(sim.Percorso().isEmpty());
-    ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
-    iProtocolloTLV = 7777;
-    iPortaTLV = 3;
-    iPrenotazioni = kPrenotazioniDaVotatori;
-    xRilievoRadio = false;
-    frmCons* f = Apre();
+    frmCons* f = ApreConRichieste();
     ASSERT_NE(f, nullptr);
-    ApreSeduta(f);
-    for (size_t i = 1; i < aPosti.size(); ++i) aPosti[i].iStato = 9;
+    Simulatore& sim = *simulatore;
 
     // Between votes the console holds the central's line.
     f->croTimer_Timer();
@@ -110,10 +102,9 @@ TEST_F(RichiesteInConfigurazione, ARequestKeyedWhileTheConfigurationIsOpenIsBook
 
 TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedOnTheLineTheConsoleHolds)
 {
-    Simulatore sim(PercorsoSimulatore(), {"--device", "7777", "-c", "antennas 1"});
-    ASSERT_FALSE(sim.Percorso().isEmpty());
-    frmCons* f = ConsoleConRichieste(sim);
+    frmCons* f = ApreConRichieste({"-c", "antennas 1"});
     ASSERT_NE(f, nullptr);
+    Simulatore& sim = *simulatore;
     f->croTimer_Timer();
     ASSERT_TRUE(oComTLV.PortOpen());
     ASSERT_TRUE(sim.AttendeRiga(QStringLiteral("RX BB (start)")));
@@ -169,6 +160,85 @@ TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedWhileAVoteIsInHand)
     ProvaCentralina(config);
     EXPECT_TRUE((*ui)->Restanti().empty());
     EXPECT_TRUE(sim.AttendeRiga(QStringLiteral("RX 11")));
+    EXPECT_FALSE(oComTLV.PortOpen());
+}
+
+TEST_F(RichiesteInConfigurazione, TheRadioDiagnosticsAreNotRunOnTheLineTheConsoleHolds)
+{
+    frmCons* f = ApreConRichieste({"-c", "antennas 1"});
+    ASSERT_NE(f, nullptr);
+    Simulatore& sim = *simulatore;
+    f->croTimer_Timer();
+    ASSERT_TRUE(oComTLV.PortOpen());
+    ASSERT_TRUE(sim.AttendeRiga(QStringLiteral("RX BB (start)")));
+    const uint64_t aperture = oComTLV.Aperture();
+
+    // "Setup" of the general parameters opens the diagnostics, whose
+    // buttons are pressed there one by one.
+    iModoOBX |= kCablaggioVotatori;
+    AgganciDialoghiConfig().MostraDiagnosticaRadio = [](QWidget* padre) {
+        frmTavelix diagnostica(padre);
+        ProvaDiagnostica(diagnostica);
+        EXPECT_EQ(diagnostica.iStatoRilievo, 0);
+    };
+    frmParam param;
+    param.show();
+    auto* setup = param.findChild<QPushButton*>(QStringLiteral("cmdParam(2)"));
+    ASSERT_NE(setup, nullptr);
+    ASSERT_TRUE(setup->isEnabled());
+
+    // Keyed just before "Setup" is pressed: it waits on the line.
+    sim.Comando(QStringLiteral("speak ") + QString::number(aPosti[4].iVotatoreAN));
+    ASSERT_TRUE(sim.Sincronizza());
+    for (int i = 0; i < 3; ++i) (*ui)->AttendiMsg(InUsoDallaConsole());
+    setup->click();
+    EXPECT_TRUE((*ui)->Restanti().empty());
+    for (const auto& visto : (*ui)->Storia()) EXPECT_EQ(visto.titolo, QStringLiteral("O.B.X."));
+    EXPECT_FALSE(xRilievoRadio);
+
+    // The line is the console's as it was: not reopened, no antenna called,
+    // no survey, the central not stopped.
+    EXPECT_TRUE(oComTLV.PortOpen());
+    EXPECT_EQ(oComTLV.Aperture(), aperture);
+    ASSERT_TRUE(sim.Sincronizza());
+    EXPECT_EQ(sim.Conta(QStringLiteral("RX 11")), 0);
+    EXPECT_EQ(sim.Conta(QStringLiteral("RX EE")), 0);
+    EXPECT_EQ(sim.Conta(QStringLiteral("RX AA")), 0);
+
+    EXPECT_TRUE(Finche([&] {
+        f->croTimer_Timer();
+        return f->lstPrenotati()->ListCount() > 0;
+    }));
+    ASSERT_EQ(f->lstPrenotati()->ListCount(), 1);
+    EXPECT_EQ(f->lstPrenotati()->List(0), QStringLiteral("ESPOSITO G."));
+}
+
+TEST_F(RichiesteInConfigurazione, TheRadioDiagnosticsAreNotRunWhileAVoteIsInHand)
+{
+    Simulatore sim(PercorsoSimulatore(), {"--device", "7777", "-c", "antennas 1"});
+    ASSERT_FALSE(sim.Percorso().isEmpty());
+    ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
+    iProtocolloTLV = 7777;
+    iPortaTLV = 3;
+    xRilievoRadio = false;
+    frmTavelix diagnostica;
+    {
+        // A vote being armed: the link is not open yet, and it is the vote's.
+        const ImpegnoVoto impegno;
+        for (int i = 0; i < 3; ++i) (*ui)->AttendiMsg(QString::fromUtf8(kMsgVotoInCorso));
+        ProvaDiagnostica(diagnostica);
+        EXPECT_TRUE((*ui)->Restanti().empty());
+        EXPECT_FALSE(oComTLV.PortOpen());
+        EXPECT_EQ(diagnostica.iStatoRilievo, 0);
+        EXPECT_FALSE(xRilievoRadio);
+    }
+    ASSERT_TRUE(sim.Sincronizza());
+    EXPECT_EQ(sim.Conta(QStringLiteral("RX ")), 0);
+
+    // With the vote over the central is reset.
+    diagnostica.cmdTest[0]->click();
+    EXPECT_EQ(diagnostica.txtInfo->text(), QStringLiteral("Comando Eseguito"));
+    EXPECT_TRUE(sim.AttendeRiga(QStringLiteral("RX AA")));
     EXPECT_FALSE(oComTLV.PortOpen());
 }
 

@@ -9,37 +9,19 @@
 #include "links/Votatori.h"
 #include "platform/Elenchi.h"
 #include "shell/Globali.h"
-#include "support/ConsoleProva.h"
-#include "support/Simulatore.h"
+#include "support/ConsoleRadio.h"
 
 namespace obx::test {
 namespace {
 
-class RichiesteConsole : public ConsoleProva {
-protected:
-    void TearDown() override
-    {
-        if (oComTLV.PortOpen()) oComTLV.SetPortOpen(false);
-        ConsoleProva::TearDown();
-        iPrenotazioni = 0;
-        iProtocolloTLV = 4010;
-    }
-};
+using RichiesteConsole = ConsoleRadio;
 
 TEST_F(RichiesteConsole, AKeypadRequestBetweenVotesBooksThatSeatOnTheListAndTheBoard)
 {
-    Simulatore sim(PercorsoSimulatore(), {"--device", "7777"});
-    ASSERT_FALSE(sim.Percorso().isEmpty());
-    ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
-    iProtocolloTLV = 7777;
-    iPortaTLV = 3;
-    iPrenotazioni = kPrenotazioniDaVotatori;
-    xRilievoRadio = false;
-    frmCons* f = Apre();
+    frmCons* f = ApreConRichieste();
     ASSERT_NE(f, nullptr);
-    ApreSeduta(f);
+    Simulatore& sim = *simulatore;
     FrmVideo& v = frmVideo();
-    for (size_t i = 1; i < aPosti.size(); ++i) aPosti[i].iStato = 9;
     aPosti[6].iStato = 8;  // absent: its request is ignored
 
     f->croTimer_Timer();
