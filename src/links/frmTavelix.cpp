@@ -145,6 +145,17 @@ void frmTavelix::FineRilievo()
 
 void frmTavelix::cmdTest_Click(int Index)
 {
+    // A button's work turns the event loop (the link's waits): a click that
+    // comes meanwhile, on any of the three, would run its own work on the
+    // same line and give the line back under the first.  It is let go.
+    if (m_lavoroInCorso) return;
+    m_lavoroInCorso = true;
+    Lavoro(Index);
+    m_lavoroInCorso = false;
+}
+
+void frmTavelix::Lavoro(int Index)
+{
     // Unless this window holds the line already (a survey running, a
     // button's work under way), an open line is the console's and a vote in
     // hand owns the central: neither is closed, flushed or read from here.

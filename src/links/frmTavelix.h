@@ -67,6 +67,7 @@ protected:
     void reject() override;
 
 private:
+    void Lavoro(int Index);
     void Antenna(int k, int32_t colore);
     void TutteRosse();
     void Info(const QString& testo, int32_t colore);
@@ -78,6 +79,7 @@ private:
     std::array<int32_t, 8> m_coloreAntenna{};
     int32_t m_coloreInfo = 0;
     int m_generazione = 0;  // changes with every survey started or ended
+    bool m_lavoroInCorso = false;  // a button's work is under way
 };
 
 }  // namespace obx

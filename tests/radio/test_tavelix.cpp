@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "links/frmTavelix.h"
 #include "platform/Documenti.h"
@@ -139,6 +140,44 @@ TEST_F(Radio, AntennaScanShowsWhoAnswered)
     f.cmdTest_Click(1);
     EXPECT_EQ(f.txtInfo->text(), QStringLiteral("Nessuna Antenna"));
     EXPECT_EQ(f.ColoreInfo(), kRosso);
+}
+
+// A click on any button while the scan waits for an antenna runs nothing:
+// the scan calls each antenna once, keeps the line to its end and gives it
+// back once.
+TEST_F(Radio, AClickDuringTheAntennaScanRunsNothingOfItsOwn)
+{
+    Avvia({QStringLiteral("--device"), QStringLiteral("7777"), QStringLiteral("-c"), QStringLiteral("antennas 1,4")});
+    OrologioDalSimulatore(QStringLiteral(": absent)"), 1);
+    frmTavelix f;
+    bool premuti = false;
+    bool lineaTenuta = true;
+    QTimer tocco;
+    tocco.setInterval(5);
+    QObject::connect(&tocco, &QTimer::timeout, [&] {
+        // Inside the scan's wait for antenna 2 (antenna 1 has answered).
+        if (premuti || f.ColoreAntenna(0) != kVerde) return;
+        premuti = true;
+        for (int i : {1, 0, 2}) f.cmdTest_Click(i);
+        lineaTenuta = oComTLV.PortOpen() && xRilievoRadio;
+    });
+    tocco.start();
+    f.cmdTest_Click(1);
+    tocco.stop();
+    ASSERT_TRUE(premuti);
+    EXPECT_TRUE(lineaTenuta);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(f.ColoreAntenna(k), (k == 0 || k == 3) ? kVerde : kRosso) << k;
+    EXPECT_EQ(f.txtInfo->text(), QStringLiteral("Trovate 2 Antenne"));
+    EXPECT_EQ(f.iStatoRilievo, 0);
+    EXPECT_FALSE(f.croAsta.isActive());
+    EXPECT_FALSE(oComTLV.PortOpen());
+    EXPECT_FALSE(xRilievoRadio);
+    ASSERT_TRUE(sim->AttendeRiga(QStringLiteral("RX AA")));
+    ASSERT_TRUE(sim->Sincronizza());
+    EXPECT_EQ(sim->Conta(QStringLiteral("RX 11")), 1);
+    EXPECT_EQ(sim->Conta(QStringLiteral("RX 88")), 1);
+    EXPECT_EQ(sim->Conta(QStringLiteral("RX EE")), 0);
+    EXPECT_EQ(sim->Conta(QStringLiteral("RX AA")), 1);
 }
 
 TEST_F(Radio, SurveyHoldsThePortAndStopWritesAndOpensTheReport)
