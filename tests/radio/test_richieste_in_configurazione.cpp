@@ -65,21 +65,56 @@ protected:
                               "Sospendere o chiudere la seduta per provare la centralina.");
     }
 
+    // The console open with the requests to speak and holding the central's
+    // line between votes.
+    void ConsoleSullaLinea(frmCons*& f, const QStringList& opzioni = {})
+    {
+        f = ApreConRichieste(opzioni);
+        ASSERT_NE(f, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PrendeLaLinea(f));
+        aperture = oComTLV.Aperture();
+    }
+
+    // A request to speak keyed at seat 4: it waits on the line.
+    void ChiedeLaParola()
+    {
+        simulatore->Comando(QStringLiteral("speak ") + QString::number(aPosti[4].iVotatoreAN));
+        ASSERT_TRUE(simulatore->Sincronizza());
+    }
+
+    // The line is the console's as it was: not reopened, and none of the
+    // given commands reached the central.
+    void LineaDellaConsole(const QStringList& nonInviati)
+    {
+        EXPECT_TRUE(oComTLV.PortOpen());
+        EXPECT_EQ(oComTLV.Aperture(), aperture);
+        ASSERT_TRUE(simulatore->Sincronizza());
+        for (const QString& comando : nonInviati) EXPECT_EQ(simulatore->Conta(comando), 0) << comando.toStdString();
+    }
+
+    // The request keyed by ChiedeLaParola reaches the console's list.
+    static void Prenotato(frmCons* f)
+    {
+        EXPECT_TRUE(Finche([&] {
+            f->croTimer_Timer();
+            return f->lstPrenotati()->ListCount() > 0;
+        }));
+        ASSERT_EQ(f->lstPrenotati()->ListCount(), 1);
+        EXPECT_EQ(f->lstPrenotati()->List(0), QStringLiteral("ESPOSITO G."));
+    }
+
+    // The times the central's line had been opened when the console took it.
+    uint64_t aperture = 0;
+
 private:
     AgganciConfig m_agganci;
 };
 
 TEST_F(RichiesteInConfigurazione, ARequestKeyedWhileTheConfigurationIsOpenIsBooked)
 {
-    frmCons* f = ApreConRichieste();
-    ASSERT_NE(f, nullptr);
-    Simulatore& sim = *simulatore;
-
     // Between votes the console holds the central's line.
-    f->croTimer_Timer();
-    ASSERT_TRUE(oComTLV.PortOpen());
-    ASSERT_TRUE(sim.AttendeRiga(QStringLiteral("RX BB (start)")));
-    const uint64_t aperture = oComTLV.Aperture();
+    frmCons* f = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ConsoleSullaLinea(f));
 
     auto config = std::make_unique<frmConfig>();
     // The central's port is listed, and left to the console.
@@ -88,53 +123,30 @@ TEST_F(RichiesteInConfigurazione, ARequestKeyedWhileTheConfigurationIsOpenIsBook
     EXPECT_GE(porte->findText(QStringLiteral("Com 3")), 0);
     EXPECT_TRUE(oComTLV.PortOpen());
     EXPECT_EQ(oComTLV.Aperture(), aperture);
-    sim.Comando(QStringLiteral("speak ") + QString::number(aPosti[4].iVotatoreAN));
-    ASSERT_TRUE(sim.Sincronizza());
+    ASSERT_NO_FATAL_FAILURE(ChiedeLaParola());
     config.reset();
 
-    EXPECT_TRUE(Finche([&] {
-        f->croTimer_Timer();
-        return f->lstPrenotati()->ListCount() > 0;
-    }));
-    ASSERT_EQ(f->lstPrenotati()->ListCount(), 1);
-    EXPECT_EQ(f->lstPrenotati()->List(0), QStringLiteral("ESPOSITO G."));
+    Prenotato(f);
 }
 
 TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedOnTheLineTheConsoleHolds)
 {
-    frmCons* f = ApreConRichieste({"-c", "antennas 1"});
-    ASSERT_NE(f, nullptr);
-    Simulatore& sim = *simulatore;
-    f->croTimer_Timer();
-    ASSERT_TRUE(oComTLV.PortOpen());
-    ASSERT_TRUE(sim.AttendeRiga(QStringLiteral("RX BB (start)")));
-    const uint64_t aperture = oComTLV.Aperture();
+    frmCons* f = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ConsoleSullaLinea(f, {"-c", "antennas 1"}));
 
     frmConfig config;
     // Keyed just before the button is pressed: it waits on the line.
-    sim.Comando(QStringLiteral("speak ") + QString::number(aPosti[4].iVotatoreAN));
-    ASSERT_TRUE(sim.Sincronizza());
-    (*ui)->AttendiMsg(QStringLiteral("Porta COM3 in uso dalla Console per le prenotazioni: prova non eseguita.\n"
-                                     "Sospendere o chiudere la seduta per provare la centralina."));
+    ASSERT_NO_FATAL_FAILURE(ChiedeLaParola());
+    (*ui)->AttendiMsg(InUsoDallaConsole());
     ProvaCentralina(config);
     EXPECT_TRUE((*ui)->Restanti().empty());
     const auto& visti = (*ui)->Storia();
     if (!visti.empty()) EXPECT_EQ(visti.back().titolo, QStringLiteral("O.B.X."));
 
-    // The line is the console's as it was: not reopened, no antenna called,
-    // the central not stopped.
-    EXPECT_TRUE(oComTLV.PortOpen());
-    EXPECT_EQ(oComTLV.Aperture(), aperture);
-    ASSERT_TRUE(sim.Sincronizza());
-    EXPECT_EQ(sim.Conta(QStringLiteral("RX 11")), 0);
-    EXPECT_EQ(sim.Conta(QStringLiteral("RX AA")), 0);
+    // No antenna called, the central not stopped.
+    ASSERT_NO_FATAL_FAILURE(LineaDellaConsole({QStringLiteral("RX 11"), QStringLiteral("RX AA")}));
 
-    EXPECT_TRUE(Finche([&] {
-        f->croTimer_Timer();
-        return f->lstPrenotati()->ListCount() > 0;
-    }));
-    ASSERT_EQ(f->lstPrenotati()->ListCount(), 1);
-    EXPECT_EQ(f->lstPrenotati()->List(0), QStringLiteral("ESPOSITO G."));
+    Prenotato(f);
 }
 
 TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedWhileAVoteIsInHand)
@@ -165,13 +177,8 @@ TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedWhileAVoteIsInHand)
 
 TEST_F(RichiesteInConfigurazione, TheRadioDiagnosticsAreNotRunOnTheLineTheConsoleHolds)
 {
-    frmCons* f = ApreConRichieste({"-c", "antennas 1"});
-    ASSERT_NE(f, nullptr);
-    Simulatore& sim = *simulatore;
-    f->croTimer_Timer();
-    ASSERT_TRUE(oComTLV.PortOpen());
-    ASSERT_TRUE(sim.AttendeRiga(QStringLiteral("RX BB (start)")));
-    const uint64_t aperture = oComTLV.Aperture();
+    frmCons* f = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ConsoleSullaLinea(f, {"-c", "antennas 1"}));
 
     // "Setup" of the general parameters opens the diagnostics, whose
     // buttons are pressed there one by one.
@@ -188,29 +195,18 @@ TEST_F(RichiesteInConfigurazione, TheRadioDiagnosticsAreNotRunOnTheLineTheConsol
     ASSERT_TRUE(setup->isEnabled());
 
     // Keyed just before "Setup" is pressed: it waits on the line.
-    sim.Comando(QStringLiteral("speak ") + QString::number(aPosti[4].iVotatoreAN));
-    ASSERT_TRUE(sim.Sincronizza());
+    ASSERT_NO_FATAL_FAILURE(ChiedeLaParola());
     for (int i = 0; i < 3; ++i) (*ui)->AttendiMsg(InUsoDallaConsole());
     setup->click();
     EXPECT_TRUE((*ui)->Restanti().empty());
     for (const auto& visto : (*ui)->Storia()) EXPECT_EQ(visto.titolo, QStringLiteral("O.B.X."));
     EXPECT_FALSE(xRilievoRadio);
 
-    // The line is the console's as it was: not reopened, no antenna called,
-    // no survey, the central not stopped.
-    EXPECT_TRUE(oComTLV.PortOpen());
-    EXPECT_EQ(oComTLV.Aperture(), aperture);
-    ASSERT_TRUE(sim.Sincronizza());
-    EXPECT_EQ(sim.Conta(QStringLiteral("RX 11")), 0);
-    EXPECT_EQ(sim.Conta(QStringLiteral("RX EE")), 0);
-    EXPECT_EQ(sim.Conta(QStringLiteral("RX AA")), 0);
+    // No antenna called, no survey, the central not stopped.
+    ASSERT_NO_FATAL_FAILURE(
+        LineaDellaConsole({QStringLiteral("RX 11"), QStringLiteral("RX EE"), QStringLiteral("RX AA")}));
 
-    EXPECT_TRUE(Finche([&] {
-        f->croTimer_Timer();
-        return f->lstPrenotati()->ListCount() > 0;
-    }));
-    ASSERT_EQ(f->lstPrenotati()->ListCount(), 1);
-    EXPECT_EQ(f->lstPrenotati()->List(0), QStringLiteral("ESPOSITO G."));
+    Prenotato(f);
 }
 
 TEST_F(RichiesteInConfigurazione, TheRadioDiagnosticsAreNotRunWhileAVoteIsInHand)

@@ -24,9 +24,7 @@ TEST_F(RichiesteConsole, AKeypadRequestBetweenVotesBooksThatSeatOnTheListAndTheB
     FrmVideo& v = frmVideo();
     aPosti[6].iStato = 8;  // absent: its request is ignored
 
-    f->croTimer_Timer();
-    ASSERT_TRUE(oComTLV.PortOpen());
-    ASSERT_TRUE(sim.AttendeRiga(QStringLiteral("RX BB (start)")));
+    ASSERT_NO_FATAL_FAILURE(PrendeLaLinea(f));
 
     sim.Comando(QStringLiteral("speak ") + QString::number(aPosti[6].iVotatoreAN));
     sim.Comando(QStringLiteral("speak ") + QString::number(aPosti[4].iVotatoreAN));

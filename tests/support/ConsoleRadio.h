@@ -53,6 +53,15 @@ protected:
         return f;
     }
 
+    // Lets the console take the central's line between votes, as its tick
+    // does, and waits until the central has been started on it.
+    void PrendeLaLinea(frmCons* f)
+    {
+        f->croTimer_Timer();
+        ASSERT_TRUE(oComTLV.PortOpen());
+        ASSERT_TRUE(simulatore->AttendeRiga(QStringLiteral("RX BB (start)")));
+    }
+
     // The simulator ApreConRichieste started.
     std::unique_ptr<Simulatore> simulatore;
 };
