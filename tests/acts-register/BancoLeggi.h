@@ -31,6 +31,20 @@ inline NodoAlbero* SceglieNodo(Albero& albero, const QString& chiave)
     return n;
 }
 
+// Adds to the archive a second law, code 4: "5/2026", number 5, key B5,
+// with no articles.
+inline void AggiungeSecondaLegge(ArchivioProva& archivio)
+{
+    archivio.AggiungeAtto({4,
+                           QStringLiteral("BNB?????"),
+                           ChiaveAlbero({QStringLiteral("B5")}),
+                           QStringLiteral("5/2026"),
+                           QStringLiteral("5"),
+                           {},
+                           {},
+                           4});
+}
+
 // The operator at the acts window, and the rows of "LEGGI" read back.
 class OperatoreLeggi {
 protected:
@@ -132,9 +146,10 @@ protected:
         ApreAtti();
     }
 
-    // At the console: a new act of the type of that name under the node,
-    // with that text in its box (the identifier, or the number at level 1).
-    void NuovoAllaConsole(const QString& nodo, const QString& tipo, const QString& testo)
+    // At the console: a new act of the type of that name prepared under the
+    // node, with that text in its box (the identifier, or the number at
+    // level 1), not saved yet.
+    void PreparaAllaConsole(const QString& nodo, const QString& tipo, const QString& testo)
     {
         SceglieNodo(c->oAlbero(), nodo);
         c->PreparaNuovoAtto();
@@ -143,6 +158,12 @@ protected:
         ASSERT_GE(i, 0) << tipo.toStdString();
         c->cmbTipoAtto()->SetListIndex(i);
         c->getIDAtto()->setText(testo);
+    }
+
+    // The same, saved.
+    void NuovoAllaConsole(const QString& nodo, const QString& tipo, const QString& testo)
+    {
+        ASSERT_NO_FATAL_FAILURE(PreparaAllaConsole(nodo, tipo, testo));
         c->cmdAtto_Click(0);
         EXPECT_FALSE(c->boxCreaAtti()->isVisible());
     }

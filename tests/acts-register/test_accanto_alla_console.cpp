@@ -88,14 +88,7 @@ TEST_F(LeggiAccanto, ASubActAddedAtTheConsoleKeepsItsParentsIdentifier)
 TEST_F(LeggiAccanto, ALawIsNotRenumberedOverAnArticleAddedAtTheConsole)
 {
     // A law with no articles yet: code 4.
-    archivio->AggiungeAtto({4,
-                            QStringLiteral("BNB?????"),
-                            ChiaveAlbero({QStringLiteral("B5")}),
-                            QStringLiteral("5/2026"),
-                            QStringLiteral("5"),
-                            {},
-                            {},
-                            4});
+    AggiungeSecondaLegge(*archivio);
     Apre();
     const QString descrizione = Testo(Atto(4), "cDescLeggeLG");
     Sceglie(QStringLiteral("B5\\"));
@@ -216,26 +209,13 @@ TEST_F(LeggiAccanto, WhatTheConsolePreparesDoesNotReachTheActInThePanel)
 TEST_F(LeggiAccanto, TheConsoleJudgesItsNewActAndItsDeletionByTheArchive)
 {
     // A second law: code 4.
-    archivio->AggiungeAtto({4,
-                            QStringLiteral("BNB?????"),
-                            ChiaveAlbero({QStringLiteral("B5")}),
-                            QStringLiteral("5/2026"),
-                            QStringLiteral("5"),
-                            {},
-                            {},
-                            4});
+    AggiungeSecondaLegge(*archivio);
     Apre();
-    const auto prepara = [&](const QString& nodo, const QString& tipo, const QString& testo) {
-        SceglieNodo(c->oAlbero(), nodo);
-        c->PreparaNuovoAtto();
-        ASSERT_TRUE(c->boxCreaAtti()->isVisible());
-        c->cmbTipoAtto()->SetListIndex(c->cmbTipoAtto()->findText(TipoAtto(tipo, 3)));
-        c->getIDAtto()->setText(testo);
-    };
 
     // An article prepared under the second law while the window loads the
     // amendment of the first: stored under the second law.
-    prepara(QStringLiteral("B5\\"), QStringLiteral("J"), QStringLiteral("9"));
+    ASSERT_NO_FATAL_FAILURE(
+        PreparaAllaConsole(QStringLiteral("B5\\"), TipoAtto(QStringLiteral("J"), 3), QStringLiteral("9")));
     Sceglie(kEmendamento);
     f->cmdLeggi_Click(0);
     c->cmdAtto_Click(0);
@@ -247,7 +227,7 @@ TEST_F(LeggiAccanto, TheConsoleJudgesItsNewActAndItsDeletionByTheArchive)
     EXPECT_NE(c->oAlbero().Find(QStringLiteral("B5\\J9\\")), nullptr);
 
     // A sub-amendment prepared under the amendment the window deletes.
-    prepara(kEmendamento, QStringLiteral("L"), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(PreparaAllaConsole(kEmendamento, TipoAtto(QStringLiteral("L"), 3), QStringLiteral("1")));
     Sceglie(kEmendamento);
     (*ui)->AttendiMsg(QStringLiteral("Confermi cancellazione"), vbOK, true);
     f->cmdLeggi_Click(1);

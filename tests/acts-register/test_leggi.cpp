@@ -253,14 +253,7 @@ TEST_F(Leggi, SavesTheActLoadedWhateverNodeIsSelected)
 TEST_F(Leggi, ALevelOneEditKeepsItsIdentifierAndDescription)
 {
     // A second law numbered after the first: a computed identifier would be 6.
-    archivio->AggiungeAtto({4,
-                            QStringLiteral("BNB?????"),
-                            ChiaveAlbero({QStringLiteral("B5")}),
-                            QStringLiteral("5/2026"),
-                            QStringLiteral("5"),
-                            {},
-                            {},
-                            4});
+    AggiungeSecondaLegge(*archivio);
     Apre();
     for (int volta = 0; volta < 3; ++volta) {
         Sceglie(kLegge);
