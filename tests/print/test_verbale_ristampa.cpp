@@ -58,20 +58,7 @@ protected:
     void Vota(const QString& tipo, const QString& tasti, int voti, bool annulla)
     {
         cTipoVoto = tipo;
-        const int aperture = sim->Conta(Apertura());
-        int passo = 0;
-        BancoVotoSim::Vota([&] {
-            if (passo == 0 && sim->Conta(Apertura()) > aperture) {
-                sim->Comando(tasti);
-                passo = 1;
-            } else if (passo == 1 && iVotiRicevuti >= voti) {
-                passo = 2;
-                ChiudeOAnnulla(f, annulla);
-                return true;
-            }
-            return false;
-        });
-        ASSERT_EQ(passo, 2);
+        ASSERT_TRUE(GiocaTurni({{tasti, voti}}, [&] { ChiudeOAnnulla(f, annulla); }));
     }
 };
 
@@ -87,7 +74,9 @@ TEST_F(Ristampa, AnAnnulledVoteListsNoNamesWhereAValidOneWithTheSameKeysDoes)
         // Yes, no, abstain by key.
         {"P", "key 3 yes 4 no 5 abstain 6 yes", {{3, 5}, {4, 29}, {5, 53}, {6, 5}}, "Favorevoli: 000"},
         // Present by key, two columns, the others absent.
-        {"V", "key 3 yes 4 yes 5 yes", {{1, 53}, {2, 53}, {3, 5}, {4, 29}, {5, 5}, {6, 53}, {7, 53}, {8, 53}},
+        {"V",
+         "key 3 yes 4 yes 5 yes",
+         {{1, 53}, {2, 53}, {3, 5}, {4, 29}, {5, 5}, {6, 53}, {7, 53}, {8, 53}},
          "Presenti: 000"},
     };
     int riga = 0;

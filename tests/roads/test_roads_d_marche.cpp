@@ -105,24 +105,8 @@ public:
     void Vota(int pulsante, const QString& tasti, int attesi, bool annulla = false,
               const std::function<void()>& durante = {})
     {
-        const int aperture = sim->Conta(Apertura());
-        bool inviati = false, chiuso = false;
-        BancoVotoSim::Vota(
-            [&] {
-                if (!inviati) {
-                    if (sim->Conta(Apertura()) <= aperture) return false;
-                    inviati = true;
-                    sim->Comando(tasti);
-                    return false;
-                }
-                if (iVotiRicevuti < attesi) return false;
-                if (durante) durante();
-                chiuso = true;
-                ChiudeOAnnulla(f, annulla);
-                return true;
-            },
-            pulsante);
-        ASSERT_TRUE(chiuso);
+        ASSERT_TRUE(GiocaTurni(
+            {{tasti, attesi, durante}}, [&] { ChiudeOAnnulla(f, annulla); }, pulsante));
         ASSERT_EQ(iModoVoto, 0);
         if (f->cmdVoto(2)->isEnabled()) f->cmdVoto(2)->click();
     }

@@ -123,38 +123,55 @@ protected:
     // until it returns true; fails when the click does not come back.
     void Vota(const std::function<bool()>& passo, int indice = 0) { CliccaDurante(f->cmdVoto(indice), passo); }
 
-    // One round of a vote: the keys the central is told to send, the keys
-    // counted that end the round, and what runs then.
+    // One round of a vote: what runs first (a member called), the keys the
+    // central is then told to send, the keys counted that end the round,
+    // and what runs then.
     struct Turno {
         QString tasti;
         int voti = 0;
         std::function<void()> poi;
+        std::function<void()> prima;
     };
-    // Opens the vote and, once the central has started it, plays the rounds
-    // one after the other; after the last the vote is closed with
+    // Opens the vote with that button ("Aperta" 0, "Prova" 5) and, once the
+    // central has started it, plays the rounds one after the other; after
+    // the last, fine ends the vote.  False when the vote loop came back
+    // before that.
+    bool GiocaTurni(const std::vector<Turno>& turni, const std::function<void()>& fine, int indice = 0)
+    {
+        size_t turno = 0;
+        bool aperta = false, finito = false;
+        const int aperture = sim->Conta(Apertura());
+        const auto inizia = [&] {
+            if (turni[turno].prima) turni[turno].prima();
+            sim->Comando(turni[turno].tasti);
+        };
+        Vota(
+            [&] {
+                if (!aperta) {
+                    if (sim->Conta(Apertura()) <= aperture) return false;
+                    aperta = true;
+                    inizia();
+                    return false;
+                }
+                if (iVotiRicevuti < turni[turno].voti) return false;
+                if (turni[turno].poi) turni[turno].poi();
+                if (++turno < turni.size()) {
+                    inizia();
+                    return false;
+                }
+                finito = true;
+                fine();
+                return true;
+            },
+            indice);
+        return finito;
+    }
+    // The rounds of GiocaTurni, after the last the vote closed with
     // "Chiusura" (confirmed where the console asks), allaChiusura running
     // just before.
     void VotaATurni(const std::vector<Turno>& turni, const std::function<void()>& allaChiusura = {})
     {
-        size_t turno = 0;
-        bool aperta = false;
-        const int aperture = sim->Conta(Apertura());
-        Vota([&] {
-            if (!aperta) {
-                if (sim->Conta(Apertura()) <= aperture) return false;
-                aperta = true;
-                sim->Comando(turni[0].tasti);
-                return false;
-            }
-            if (iVotiRicevuti < turni[turno].voti) return false;
-            if (turni[turno].poi) turni[turno].poi();
-            if (++turno < turni.size()) {
-                sim->Comando(turni[turno].tasti);
-                return false;
-            }
-            ChiudeConConferma(f, allaChiusura);
-            return true;
-        });
+        GiocaTurni(turni, [&] { ChiudeConConferma(f, allaChiusura); });
     }
 
     OrologioVeloce orologio{10};

@@ -307,23 +307,10 @@ TEST_F(VotoConsole, ARollCallLeavesAloneTheSeatsItCannotHear)
     ASSERT_EQ(iPresenti, 8);
     cTipoVoto = QStringLiteral("A");
     (*ui)->AttendiMsg(QStringLiteral("Confermi Votazione di Appello ?"), vbYes);
-    int passo = 0;
-    const int aperture = sim->Conta(Apertura());
-    Vota([&] {
-        if (passo == 0 && sim->Conta(Apertura()) > aperture) {
-            // Seats 1 to 5 answer, seat 6 is silent.
-            QString tasti = QStringLiteral("key");
-            for (int i = 1; i <= 5; ++i) tasti += QStringLiteral(" %1 yes").arg(aPosti[size_t(i)].iVotatoreAN);
-            sim->Comando(tasti);
-            passo = 1;
-        } else if (passo == 1 && iVotiRicevuti >= 5) {
-            passo = 2;
-            f->cmdVoto_Click(3);
-            return true;
-        }
-        return false;
-    });
-    ASSERT_EQ(passo, 2);
+    // Seats 1 to 5 answer, seat 6 is silent.
+    QString tasti = QStringLiteral("key");
+    for (int i = 1; i <= 5; ++i) tasti += QStringLiteral(" %1 yes").arg(aPosti[size_t(i)].iVotatoreAN);
+    ASSERT_TRUE(GiocaTurni({{tasti, 5}}, [&] { f->cmdVoto_Click(3); }));
     ASSERT_EQ(Voti().size(), 1u);
     EXPECT_EQ(Voti()[0].tipo, QStringLiteral("A"));
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(aPosti[size_t(i)].iStato, 9) << "seat " << i;
@@ -365,20 +352,7 @@ TEST_F(VerificaLeggi, ATestVoteLeavesTheRequesterOfTheComingVerification)
     // Four members answer; with the requester, present by asking, five of
     // the eight are there.
     (*ui)->AttendiMsg(QStringLiteral("Abbinare Verifica Numero Legale ad Atto selezionato ?"), vbNo);
-    int passo = 0;
-    const int aperture = sim->Conta(Apertura());
-    Vota([&] {
-        if (passo == 0 && sim->Conta(Apertura()) > aperture) {
-            sim->Comando(QStringLiteral("key 1 yes 2 yes 3 yes 4 yes"));
-            passo = 1;
-        } else if (passo == 1 && iVotiRicevuti >= 4) {
-            passo = 2;
-            f->ChiudeVotazione(0);
-            return true;
-        }
-        return false;
-    });
-    ASSERT_EQ(passo, 2);
+    ASSERT_TRUE(GiocaTurni({{QStringLiteral("key 1 yes 2 yes 3 yes 4 yes"), 4}}, [&] { f->ChiudeVotazione(0); }));
     EXPECT_EQ(iFavorevoli, 5);
     EXPECT_EQ(f->lblEsito()->text(), QStringLiteral("N. LEGALE PRESENTE"));
     const auto voti = Voti();
@@ -461,24 +435,14 @@ TEST_F(VerificaLeggi, AVerificationBrokenOffBySuspendingTheSittingMarksNobody)
 
         // Members answer, then the sitting is suspended under the check.
         (*ui)->AttendiMsg(QStringLiteral("Abbinare Verifica Numero Legale ad Atto selezionato ?"), vbNo);
-        int passo = 0;
-        const int aperture = sim->Conta(Apertura());
-        Vota([&] {
-            if (passo == 0 && sim->Conta(Apertura()) > aperture) {
-                if (chiamata) f->txtAnag_MouseDown(aPosti[1].iPulsanteAN, 32, 512, 0, 0);
-                QString tasti = QStringLiteral("key %1 yes").arg(aPosti[1].iVotatoreAN);
-                if (!chiamata) tasti += QStringLiteral(" %1 yes").arg(aPosti[2].iVotatoreAN);
-                sim->Comando(tasti);
-                passo = 1;
-            } else if (passo == 1 && iVotiRicevuti >= (chiamata ? 1 : 2)) {
-                passo = 2;
-                (*ui)->AttendiMsg(QStringLiteral("Confermi Sospensione Seduta"), vbOK);
-                f->cmdConsiglio(1)->click();
-                return true;
-            }
-            return false;
-        });
-        ASSERT_EQ(passo, 2);
+        QString tasti = QStringLiteral("key %1 yes").arg(aPosti[1].iVotatoreAN);
+        if (!chiamata) tasti += QStringLiteral(" %1 yes").arg(aPosti[2].iVotatoreAN);
+        Turno turno{tasti, chiamata ? 1 : 2};
+        if (chiamata) turno.prima = [&] { f->txtAnag_MouseDown(aPosti[1].iPulsanteAN, 32, 512, 0, 0); };
+        ASSERT_TRUE(GiocaTurni({turno}, [&] {
+            (*ui)->AttendiMsg(QStringLiteral("Confermi Sospensione Seduta"), vbOK);
+            f->cmdConsiglio(1)->click();
+        }));
         EXPECT_FALSE(oVoto.RaccoglieTasti());
         EXPECT_EQ(Voti().size(), righe);
         // A check that never ended is no check: nobody marked, let off or
@@ -504,24 +468,13 @@ TEST_F(VerificaLeggi, AnAbsentMemberCalledInATestByCallStaysOut)
 
     // A test of the vote by call: the absent member is called and keys.
     cTipoVoto = QStringLiteral("J");
-    int passo = 0;
-    const int aperture = sim->Conta(Apertura());
-    Vota(
-        [&] {
-            if (passo == 0 && sim->Conta(Apertura()) > aperture) {
-                f->txtAnag_MouseDown(aPosti[8].iPulsanteAN, 32, 512, 0, 0);
-                EXPECT_EQ(iVotanteUnico, aPosti[8].iVotatoreAN);
-                sim->Comando(QStringLiteral("key %1 yes").arg(aPosti[8].iVotatoreAN));
-                passo = 1;
-            } else if (passo == 1 && iVotiRicevuti >= 1) {
-                passo = 2;
-                f->cmdVoto_Click(3);
-                return true;
-            }
-            return false;
-        },
-        5);
-    ASSERT_EQ(passo, 2);
+    Turno chiamato{QStringLiteral("key %1 yes").arg(aPosti[8].iVotatoreAN), 1};
+    chiamato.prima = [&] {
+        f->txtAnag_MouseDown(aPosti[8].iPulsanteAN, 32, 512, 0, 0);
+        EXPECT_EQ(iVotanteUnico, aPosti[8].iVotatoreAN);
+    };
+    ASSERT_TRUE(GiocaTurni(
+        {chiamato}, [&] { f->cmdVoto_Click(3); }, 5));
     EXPECT_EQ(cVoti.At(aPosti[8].bCodiceAN), u'3');
     // He keyed in a test: he is still out, and nothing entered the log.
     EXPECT_EQ(aPosti[8].iStato & kPresente, 0);
