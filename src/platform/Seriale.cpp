@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/Percorsi.h"
@@ -156,23 +157,20 @@ bool Seriale::CedeLinea(Seriale& a)
         // Let the frame written go out; only a queue that did not drain is
         // dropped, and never the input.
         if (AttendeUscita() > 0) tcflush(m_fd, TCOFLUSH);
-        a.m_fdTenuto = m_fd;
-        a.m_tenuto = m_aperto;
-        a.m_inTenuto = m_in;
-        m_fd = -1;
-        m_aperto.clear();
-        m_in.clear();
+        Consegna(a, m_fd, m_aperto, m_in);
         m_guasto = false;
         m_ripresa = false;
     } else {
-        a.m_fdTenuto = m_fdTenuto;
-        a.m_tenuto = m_tenuto;
-        a.m_inTenuto = m_inTenuto;
-        m_fdTenuto = -1;
-        m_tenuto.clear();
-        m_inTenuto.clear();
+        Consegna(a, m_fdTenuto, m_tenuto, m_inTenuto);
     }
     return true;
+}
+
+void Seriale::Consegna(Seriale& a, int& fd, QString& dispositivo, QByteArray& in)
+{
+    a.m_fdTenuto = std::exchange(fd, -1);
+    a.m_tenuto = std::exchange(dispositivo, QString());
+    a.m_inTenuto = std::exchange(in, QByteArray());
 }
 
 bool Seriale::Fallisce(int numero, const QString& descrizione)

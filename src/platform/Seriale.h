@@ -221,6 +221,9 @@ private:
     void LasciaTenuta();     // closes a held line
     int AttendeUscita();     // bounded wait for queued output to leave; what is left
     bool RiprendeLinea();    // opens on the held line
+    // Makes that line (descriptor, device, unread input) a's held line,
+    // leaving where it came from empty.
+    static void Consegna(Seriale& a, int& fd, QString& dispositivo, QByteArray& in);
 };
 
 }  // namespace obx
