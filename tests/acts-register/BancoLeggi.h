@@ -21,6 +21,11 @@
 
 namespace obx::test {
 
+// The tree keys of the fixture's law, its article and the amendment.
+inline const QString kLegge = QStringLiteral("B1\\");
+inline const QString kArticolo = QStringLiteral("B1\\J3\\");
+inline const QString kEmendamento = QStringLiteral("B1\\J3\\E2\\");
+
 // Selects the node of that key in a tree of acts (the root is "*");
 // nullptr: nothing.
 inline NodoAlbero* SceglieNodo(Albero& albero, const QString& chiave)

@@ -15,10 +15,6 @@ using namespace obx::test;
 
 namespace {
 
-const QString kLegge = QStringLiteral("B1\\");
-const QString kArticolo = QStringLiteral("B1\\J3\\");
-const QString kEmendamento = QStringLiteral("B1\\J3\\E2\\");
-
 class LeggiAccanto : public BancoLeggiConsole {
 protected:
     static QString Chiave(int codice) { return RTrimSpazi(Testo(Atto(codice), "cTreeKeyLG")); }

@@ -20,10 +20,6 @@ using namespace obx::test;
 
 namespace {
 
-const QString kLegge = QStringLiteral("B1\\");
-const QString kArticolo = QStringLiteral("B1\\J3\\");
-const QString kEmendamento = QStringLiteral("B1\\J3\\E2\\");
-
 class Leggi : public BancoLeggi {};
 
 TEST_F(Leggi, LoadsTheTreeUnderItsRoot)
