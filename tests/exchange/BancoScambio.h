@@ -156,6 +156,20 @@ protected:
         return f.fileName();
     }
 
+    // A chain of n symbolic links in the archive's folder: nome -> anelli1
+    // -> ... -> anelli<n-1> -> bersaglio (anelli: nome when not given).
+    void Catena(const QString& nome, int n, const QString& bersaglio, const QString& anelli = {}) const
+    {
+        const QString prefisso = anelli.isEmpty() ? nome : anelli;
+        QString dopo = bersaglio;
+        for (int i = n - 1; i >= 1; --i) {
+            const QString anello = prefisso + QString::number(i);
+            ASSERT_TRUE(QFile::link(dopo, Percorso(anello)));
+            dopo = anello;
+        }
+        ASSERT_TRUE(QFile::link(dopo, Percorso(nome)));
+    }
+
     // An agenda file of the lines given, Windows-1252 with CR LF.
     QString Agenda(const QStringList& righe, const QString& nome = QStringLiteral("odg.txt")) const
     {

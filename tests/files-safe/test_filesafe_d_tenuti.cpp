@@ -42,25 +42,13 @@ protected:
         // Chains of links: 35 to the archive (past the old limit of 32,
         // within the system's), 45 to the archive and to the ".old" (more
         // than the system follows), and a loop.
-        Catena(QStringLiteral("lunga"), 35, QStringLiteral("prova.db"));
-        Catena(QStringLiteral("troppo"), 45, QStringLiteral("prova.db"));
-        Catena(QStringLiteral("vecchia"), 45, QStringLiteral("prova.old"));
+        Catena(QStringLiteral("lunga.db"), 35, QStringLiteral("prova.db"), QStringLiteral("lunga"));
+        Catena(QStringLiteral("troppo.db"), 45, QStringLiteral("prova.db"), QStringLiteral("troppo"));
+        Catena(QStringLiteral("vecchia.db"), 45, QStringLiteral("prova.old"), QStringLiteral("vecchia"));
         ASSERT_TRUE(QFile::link(QStringLiteral("anello2.db"), Percorso(QStringLiteral("anello.db"))));
         ASSERT_TRUE(QFile::link(QStringLiteral("anello.db"), Percorso(QStringLiteral("anello2.db"))));
         ASSERT_TRUE(QFile::link(QStringLiteral("prova.db-wal"), Percorso(QStringLiteral("registro.db"))));
         prima = Stato();
-    }
-
-    // nome.db -> nome1 -> ... -> nome<n-1> -> bersaglio: n links.
-    void Catena(const QString& nome, int n, const QString& bersaglio)
-    {
-        QString dopo = bersaglio;
-        for (int i = n - 1; i >= 1; --i) {
-            const QString anello = nome + QString::number(i);
-            ASSERT_TRUE(QFile::link(dopo, Percorso(anello)));
-            dopo = anello;
-        }
-        ASSERT_TRUE(QFile::link(dopo, Percorso(nome + QStringLiteral(".db"))));
     }
 
     // Every entry of the folder: a link with its target, a file with the

@@ -34,18 +34,6 @@ protected:
         if (HasFatalFailure()) return;
         UnVoto();
     }
-
-    // nome -> nome1 -> ... -> nome<n-1> -> bersaglio: n links.
-    void Catena(const QString& nome, int n, const QString& bersaglio)
-    {
-        QString dopo = bersaglio;
-        for (int i = n - 1; i >= 1; --i) {
-            const QString anello = nome + QString::number(i);
-            ASSERT_TRUE(QFile::link(dopo, Percorso(anello)));
-            dopo = anello;
-        }
-        ASSERT_TRUE(QFile::link(dopo, Percorso(nome)));
-    }
 };
 
 TEST_F(Permessi, ARewrittenFileKeepsTheModeOfTheFileItReplaces)
