@@ -59,20 +59,18 @@ int CodiceTasto(const QKeyEvent* k)
 
 void frmCons::CollegaEventi()
 {
-    for (int i = 0; i < int(m_cmdConsiglio.size()); ++i)
-        connect(m_cmdConsiglio[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdConsiglio_Click(i); });
-    for (int i = 0; i < int(m_cmdVoto.size()); ++i)
-        connect(m_cmdVoto[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdVoto_Click(i); });
-    for (int i = 0; i < int(m_cmdServizio.size()); ++i)
-        connect(m_cmdServizio[size_t(i)], &QToolButton::clicked, this, [this, i] { cmdServizio_Click(i); });
-    for (int i = 0; i < int(m_cmdArgo.size()); ++i)
-        connect(m_cmdArgo[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdArgo_Click(i); });
-    for (int i = 0; i < int(m_cmdParola.size()); ++i)
-        connect(m_cmdParola[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdParola_Click(i); });
-    for (int i = 0; i < int(m_cmdTempo.size()); ++i)
-        connect(m_cmdTempo[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdTempo_Click(i); });
-    for (int i = 0; i < int(m_cmdAtto.size()); ++i)
-        connect(m_cmdAtto[size_t(i)], &QPushButton::clicked, this, [this, i] { cmdAtto_Click(i); });
+    // Button i of a row goes to its handler with index i.
+    const auto collega = [this](const auto& pulsanti, void (frmCons::*gestore)(int)) {
+        for (int i = 0; i < int(pulsanti.size()); ++i)
+            connect(pulsanti[size_t(i)], &QAbstractButton::clicked, this, [this, i, gestore] { (this->*gestore)(i); });
+    };
+    collega(m_cmdConsiglio, &frmCons::cmdConsiglio_Click);
+    collega(m_cmdVoto, &frmCons::cmdVoto_Click);
+    collega(m_cmdServizio, &frmCons::cmdServizio_Click);
+    collega(m_cmdArgo, &frmCons::cmdArgo_Click);
+    collega(m_cmdParola, &frmCons::cmdParola_Click);
+    collega(m_cmdTempo, &frmCons::cmdTempo_Click);
+    collega(m_cmdAtto, &frmCons::cmdAtto_Click);
     for (int i = 0; i < int(m_cmbArgo.size()); ++i) m_cmbArgo[size_t(i)]->Click = [this, i] { cmbArgo_Click(i); };
     m_cmbTipoVoto->Click = [this] { cmbTipoVoto_Click(); };
     m_cmbTipoQuorum->Click = [this] { cmbTipoQuorum_Click(); };
