@@ -32,6 +32,19 @@ protected:
         return {};
     }
 
+    // The board and the card reader on the same port, the reader set up by
+    // the engine's tick.
+    void LettoreSullaPortaDelTabellone()
+    {
+        Avvia(
+            {QStringLiteral("--device"), QStringLiteral("board"), QStringLiteral("--device"), QStringLiteral("card")});
+        iModoOBX = kCablaggioTabellone | kCablaggioTessere;
+        iPortaRAD = kPorta;
+        LetturaMotore();
+        ASSERT_TRUE(oComCARD.PortOpen());
+        ASSERT_EQ(iStatoCARD, 2);
+    }
+
     void ScrivePorteTesto(const QByteArray& righe)
     {
         QFile f(cCartella + QStringLiteral("Porte.txt"));
@@ -248,12 +261,7 @@ TEST_F(Trasmissione, OrologioDelTabelloneOttoRighe)
 
 TEST_F(Trasmissione, LettoreETabelloneSullaStessaPorta)
 {
-    Avvia({QStringLiteral("--device"), QStringLiteral("board"), QStringLiteral("--device"), QStringLiteral("card")});
-    iModoOBX = kCablaggioTabellone | kCablaggioTessere;
-    iPortaRAD = kPorta;
-    LetturaMotore();
-    ASSERT_TRUE(oComCARD.PortOpen());
-    ASSERT_EQ(iStatoCARD, 2);
+    ASSERT_NO_FATAL_FAILURE(LettoreSullaPortaDelTabellone());
     // The board borrows the line: the card port is closed for the frame
     // and handed back closed.
     EXPECT_EQ(Frame([] { oTabellone->DettaglioLed(kMappa0); }), QStringList{QStringLiteral("BOARD LED 2 ") + kMappa0});
@@ -269,11 +277,7 @@ TEST_F(Trasmissione, LettoreETabelloneSullaStessaPorta)
 
 TEST_F(Trasmissione, LaLineaLasciataAlLettoreSeNeVaConLaChiusuraDelTabellone)
 {
-    Avvia({QStringLiteral("--device"), QStringLiteral("board"), QStringLiteral("--device"), QStringLiteral("card")});
-    iModoOBX = kCablaggioTabellone | kCablaggioTessere;
-    iPortaRAD = kPorta;
-    LetturaMotore();
-    ASSERT_TRUE(oComCARD.PortOpen());
+    ASSERT_NO_FATAL_FAILURE(LettoreSullaPortaDelTabellone());
     EXPECT_EQ(Frame([] { oTabellone->DettaglioLed(kMappa0); }), QStringList{QStringLiteral("BOARD LED 2 ") + kMappa0});
     // Handed back for the engine's next tick, the line is still held...
     EXPECT_TRUE(oComCARD.TieneLinea());
