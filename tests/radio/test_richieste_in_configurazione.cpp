@@ -151,10 +151,8 @@ TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedOnTheLineTheConsoleHolds)
 
 TEST_F(RichiesteInConfigurazione, TheCentralIsNotTestedWhileAVoteIsInHand)
 {
-    Simulatore sim(PercorsoSimulatore(), {"--device", "7777", "-c", "antennas 1"});
-    ASSERT_FALSE(sim.Percorso().isEmpty());
-    ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
-    iProtocolloTLV = 7777;
+    ASSERT_TRUE(AvviaCentrale({"-c", "antennas 1"}));
+    Simulatore& sim = *simulatore;
     frmConfig config;
     {
         // A vote being armed: the link is not open yet, and it is the vote's.
@@ -211,12 +209,8 @@ TEST_F(RichiesteInConfigurazione, TheRadioDiagnosticsAreNotRunOnTheLineTheConsol
 
 TEST_F(RichiesteInConfigurazione, TheRadioDiagnosticsAreNotRunWhileAVoteIsInHand)
 {
-    Simulatore sim(PercorsoSimulatore(), {"--device", "7777", "-c", "antennas 1"});
-    ASSERT_FALSE(sim.Percorso().isEmpty());
-    ScrivePorte(archivio->Cartella(), {{3, sim.Percorso()}});
-    iProtocolloTLV = 7777;
-    iPortaTLV = 3;
-    xRilievoRadio = false;
+    ASSERT_TRUE(AvviaCentrale({"-c", "antennas 1"}));
+    Simulatore& sim = *simulatore;
     frmTavelix diagnostica;
     {
         // A vote being armed: the link is not open yet, and it is the vote's.

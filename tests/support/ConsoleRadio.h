@@ -27,22 +27,31 @@ protected:
         iProtocolloTLV = 4010;
     }
 
-    // Starts the simulator with "--device 7777" and the given options, makes
-    // it port 3, opens the console with the requests to speak read from the
-    // keypads, opens the sitting and brings everybody in.  Null, with the
-    // failure recorded, when the simulator or the console does not start.
-    frmCons* ApreConRichieste(const QStringList& opzioni = {})
+    // Starts the simulator with "--device 7777" and the given options and
+    // makes it the radio central at port 3, no survey running.  False, with
+    // the failure recorded, when the simulator does not start.
+    bool AvviaCentrale(const QStringList& opzioni = {})
     {
         simulatore = std::make_unique<Simulatore>(PercorsoSimulatore(), QStringList{"--device", "7777"} + opzioni);
         if (simulatore->Percorso().isEmpty()) {
             ADD_FAILURE() << "obx-sim non partito";
-            return nullptr;
+            return false;
         }
         ScrivePorte(archivio->Cartella(), {{3, simulatore->Percorso()}});
         iProtocolloTLV = 7777;
         iPortaTLV = 3;
-        iPrenotazioni = kPrenotazioniDaVotatori;
         xRilievoRadio = false;
+        return true;
+    }
+
+    // The central of AvviaCentrale, then the console opened with the
+    // requests to speak read from the keypads, the sitting opened and
+    // everybody in.  Null, with the failure recorded, when the simulator or
+    // the console does not start.
+    frmCons* ApreConRichieste(const QStringList& opzioni = {})
+    {
+        if (!AvviaCentrale(opzioni)) return nullptr;
+        iPrenotazioni = kPrenotazioniDaVotatori;
         frmCons* f = Apre();
         if (!f) {
             ADD_FAILURE() << "console non aperta";
