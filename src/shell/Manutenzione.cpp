@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/Database.h"
@@ -41,6 +42,21 @@ GuastoCompattazione g_guastoCompattazione;
 // File errors, with the numbers the program has always shown for them.
 constexpr int kErrFileAccesso = 75;
 constexpr int kErrArchivioDanneggiato = errdb::kFormatoNonRiconosciuto;
+
+// Runs one step and gives back its failure, an engine's exception as the
+// engine's error; nothing when it went through.  Nothing is reported.
+template <class F>
+std::optional<Errore> Prova(F&& f)
+{
+    try {
+        f();
+        return std::nullopt;
+    } catch (const Errore& e) {
+        return e;
+    } catch (const std::exception& e) {
+        return Errore(errdb::kErroreMotore, QString::fromLocal8Bit(e.what()));
+    }
+}
 
 // The state of one run: the operation's name, the table being processed,
 // whether a failure was reported and what damage the file showed.
@@ -66,15 +82,9 @@ struct Giro {
     template <class F>
     bool Passo(F&& f)
     {
-        try {
-            f();
-            return true;
-        } catch (const Errore& e) {
-            Segnala(e);
-        } catch (const std::exception& e) {
-            Segnala(errdb::kErroreMotore, QString::fromLocal8Bit(e.what()));
-        }
-        return false;
+        const std::optional<Errore> e = Prova(std::forward<F>(f));
+        if (e) Segnala(*e);
+        return !e;
     }
 
     void Fine(bool silenzioso) const
@@ -391,14 +401,7 @@ void Riorganizza(Giro& g)
         g.Segnala(kErrFileAccesso, QStringLiteral("Compattazione non eseguita: ") + perche);
         return;
     }
-    std::optional<Errore> fallita;
-    try {
-        db.CompactInto(temp);
-    } catch (const Errore& e) {
-        fallita = e;
-    } catch (const std::exception& e) {
-        fallita = Errore(errdb::kErroreMotore, QString::fromLocal8Bit(e.what()));
-    }
+    const std::optional<Errore> fallita = Prova([&] { db.CompactInto(temp); });
     Compattato nuovo(temp);
     const bool preso = !fallita && nuovo.Prende();
     db.Close();
@@ -423,15 +426,12 @@ void Riorganizza(Giro& g)
         Database verifica;
         QString esito;
         int numero = kErrArchivioDanneggiato;
-        try {
-            verifica.Open(temp);
-            esito = verifica.IntegrityCheck();
-        } catch (const Errore& e) {
-            numero = e.Numero();
-            esito = e.Descrizione();
-        } catch (const std::exception& e) {
-            numero = errdb::kErroreMotore;
-            esito = QString::fromLocal8Bit(e.what());
+        if (const auto e = Prova([&] {
+                verifica.Open(temp);
+                esito = verifica.IntegrityCheck();
+            })) {
+            numero = e->Numero();
+            esito = e->Descrizione();
         }
         verifica.Close();
         if (esito.isEmpty() && !Sincronizza(temp))
