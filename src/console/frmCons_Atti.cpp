@@ -184,18 +184,16 @@ void frmCons::cmdAtto_Click(int Index)
     // since the frame was prepared.
     RecordAtto percorso{};
     if (iLivello > 1) {
-        const int padre = m_boxCreaAtti->property(kCodicePadre).toInt();
         bool presente = false;
         try {
-            presente = padre != 0 && CercaAtto(padre, percorso) &&
-                       RTrimSpazi(percorso[10]) == RTrimSpazi(m_boxCreaAtti->property(kChiavePadre).toString());
+            presente = CercaAttoSuperiore(m_boxCreaAtti->property(kCodicePadre).toInt(),
+                                          m_boxCreaAtti->property(kChiavePadre).toString(), percorso);
         } catch (const Errore& e) {
             MostraErrore(e);
             return;
         }
         if (!presente) {
-            UI().MsgBox(QStringLiteral("L'Atto superiore non è più in archivio:\r\nnuovo Atto non registrato"),
-                        vbCritical, kTitoloOBX);
+            AvvisaAttoSuperioreAssente();
             // The message let the event loop turn: the console may have gone.
             if (!frmConsAperto()) return;
             m_boxCreaAtti->hide();

@@ -528,17 +528,13 @@ bool frmLeggi::AttoAncoraValido(RecordAtto& percorso)
             RicaricaAlbero();
             return false;
         }
-        if (iLivello < 2) return true;
-        const int padre = int(Val(m_record[0]));
-        if (padre != 0 && CercaAtto(padre, percorso) && RTrimSpazi(percorso[10]) == RTrimSpazi(m_record[10]))
-            return true;
+        if (iLivello < 2 || CercaAttoSuperiore(int(Val(m_record[0])), m_record[10], percorso)) return true;
     } catch (const Errore& e) {
         MostraErrore(e);
         return false;
     }
     // The parent deleted meanwhile: its new act would hang from no node.
-    UI().MsgBox(QStringLiteral("L'Atto superiore non è più in archivio:\r\nnuovo Atto non registrato"), vbCritical,
-                kTitoloOBX);
+    AvvisaAttoSuperioreAssente();
     RicaricaAlbero();
     MostraAtto(2, QString(), false);
     return false;

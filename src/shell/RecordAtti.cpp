@@ -61,6 +61,19 @@ bool CercaAtto(int iCodice, RecordAtto& cRecord)
     return trovato;
 }
 
+bool CercaAttoSuperiore(int iCodice, const QString& cTreeKey, RecordAtto& cRecord)
+{
+    if (iCodice != 0 && CercaAtto(iCodice, cRecord) && RTrimSpazi(cRecord[10]) == RTrimSpazi(cTreeKey)) return true;
+    cRecord = RecordAtto{};
+    return false;
+}
+
+void AvvisaAttoSuperioreAssente()
+{
+    UI().MsgBox(QStringLiteral("L'Atto superiore non è più in archivio:\r\nnuovo Atto non registrato"), vbCritical,
+                kTitoloOBX);
+}
+
 int NuovoCodiceAtto()
 {
     Recordset rs =

@@ -41,6 +41,14 @@ RecordAtto LeggeRecordAtto(const Recordset& rs);
 // The record of the act with that code; false (record emptied) when the
 // archive does not hold it.  Throws Errore when the query fails.
 bool CercaAtto(int iCodice, RecordAtto& cRecord);
+// The parent a new act was prepared under, as the archive holds it now: its
+// record in cRecord when the act of that code still stands at that tree key
+// (another window may have deleted it, and its code passed to a later act).
+// False (record emptied) when it is gone.  Throws Errore when the query fails.
+bool CercaAttoSuperiore(int iCodice, const QString& cTreeKey, RecordAtto& cRecord);
+// Tells the operator that a new act was not stored because its parent is
+// gone.
+void AvvisaAttoSuperioreAssente();
 
 // The code for a new act: the highest in "LEGGI" plus 1, 1 for an empty
 // table.  Throws Errore when the query fails.
